@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsParser.h"
+
+#include "model/TextRules.h"
+
+#include <QByteArray>
+#include <QVarLengthArray>
+
+#include <arpa/inet.h>
+
+namespace {
+
+using Fields = QVarLengthArray<QStringView, 8>;
+
+Fields splitFields(QStringView text)
+{
+    Fields fields;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isFieldSeparator(text[i])) {
+            if (start >= 0)
+                fields.append(text.sliced(start, i - start));
+            start = -1;
+        } else if (start < 0) {
+            start = i;
+        }
+    }
+    if (start >= 0)
+        fields.append(text.sliced(start));
+    return fields;
+}
+
+bool isHostnameCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'.' || c == u'_';
+}
+
+bool allValidHostnames(const Fields &fields, qsizetype from)
+{
+    for (qsizetype i = from; i < fields.size(); ++i) {
+        if (!HostsParser::isValidHostname(fields[i]))
+            return false;
+    }
+    return true;
+}
+
+QStringList toStringList(const Fields &fields, qsizetype from)
+{
+    QStringList list;
+    list.reserve(fields.size() - from);
+    for (qsizetype i = from; i < fields.size(); ++i)
+        list.append(fields[i].toString());
+    return list;
+}
+
+bool inetPtonAccepts(const char *candidate)
+{
+    unsigned char address[sizeof(in6_addr)];
+    return inet_pton(AF_INET, candidate, address) == 1 || inet_pton(AF_INET6, candidate, address) == 1;
+}
+
+} // namespace
+
+namespace HostsParser {
+
+std::optional<ParsedEntry> parseEntry(QStringView line)
+{
+    QStringView t = trimmedView(line);
+    if (t.isEmpty())
+        return std::nullopt;
+
+    bool enabled = true;
+    if (t.front() == u'#') {
+        enabled = false;
+        t = trimmedView(t.sliced(1));
+        // A line that starts with two marks is always a comment.
+        if (t.isEmpty() || t.front() == u'#')
+            return std::nullopt;
+    }
+
+    std::optional<QString> comment;
+    QStringView body = t;
+    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0) {
+        comment = trimmedView(t.sliced(hash + 1)).toString();
+        body = trimmedView(t.first(hash));
+    }
+
+    const Fields fields = splitFields(body);
+    if (fields.size() < 2 || !isValidIP(fields[0]) || !allValidHostnames(fields, 1))
+        return std::nullopt;
+
+    return ParsedEntry{fields[0].toString(), toStringList(fields, 1), std::move(comment), enabled};
+}
+
+bool isValidIP(QStringView text)
+{
+    // The zone index of an address such as fe80::1%en0 is dropped before the check.
+    QStringView candidate = text;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype percent = text.indexOf(u'%', start);
+        const qsizetype end = percent < 0 ? text.size() : percent;
+        if (end > start) {
+            candidate = text.sliced(start, end - start);
+            break;
+        }
+        start = end + 1;
+    }
+
+    // inet_pton reads a C string: an embedded NUL would end the address early and let the rest through.
+    if (candidate.contains(QChar(u'\0')))
+        return false;
+
+    // Every address inet_pton accepts is short ASCII; the stack buffer covers those, longer text takes the
+    // general path so that the answer stays inet_pton's own.
+    constexpr qsizetype shortLength = 64;
+    if (candidate.size() < shortLength) {
+        char buffer[shortLength];
+        for (qsizetype i = 0; i < candidate.size(); ++i) {
+            const char16_t c = candidate[i].unicode();
+            if (c >= 0x80)
+                return false; // inet_pton accepts ASCII only
+            buffer[i] = char(c);
+        }
+        buffer[candidate.size()] = '\0';
+        return inetPtonAccepts(buffer);
+    }
+    return inetPtonAccepts(candidate.toUtf8().constData());
+}
+
+bool isValidHostname(QStringView text)
+{
+    // Every character of the alphabet is a single UTF-16 unit, so the unit count is the character count
+    // for any text that passes the alphabet check.
+    if (text.isEmpty() || text.size() > 253)
+        return false;
+    if (text.front() == u'-' || text.front() == u'.')
+        return false;
+    for (QChar c : text) {
+        if (!isHostnameCharacter(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+std::optional<ParsedInput> parseInput(QStringView text)
+{
+    const Fields fields = splitFields(text);
+    if (fields.isEmpty())
+        return std::nullopt;
+
+    if (isValidIP(fields[0])) {
+        if (fields.size() < 2 || !allValidHostnames(fields, 1))
+            return std::nullopt;
+        return ParsedInput{fields[0].toString(), toStringList(fields, 1)};
+    }
+
+    if (!allValidHostnames(fields, 0))
+        return std::nullopt;
+    return ParsedInput{defaultAddress.toString(), toStringList(fields, 0)};
+}
+
+} // namespace HostsParser

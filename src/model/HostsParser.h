@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// A line of the hosts file that is a mapping.
+struct ParsedEntry {
+    QString ip;
+    QStringList hosts;
+    std::optional<QString> comment;
+    bool enabled = true;
+
+    bool operator==(const ParsedEntry &) const = default;
+};
+
+// The add-entry text as a mapping.
+struct ParsedInput {
+    QString ip;
+    QStringList hosts;
+
+    bool operator==(const ParsedInput &) const = default;
+};
+
+// The line grammar of the hosts file and the add-entry text. Stateless and safe to call from any thread.
+namespace HostsParser {
+
+inline constexpr QStringView defaultAddress = u"127.0.0.1";
+
+// The line is given without its line feed. Nothing when the line is not a mapping.
+std::optional<ParsedEntry> parseEntry(QStringView line);
+
+// An IPv4 or IPv6 address as inet_pton reads it, with an optional zone suffix after "%".
+bool isValidIP(QStringView text);
+
+bool isValidHostname(QStringView text);
+
+// Hostnames alone (mapped to 127.0.0.1), or an address followed by hostnames.
+std::optional<ParsedInput> parseInput(QStringView text);
+
+} // namespace HostsParser

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsStore.h"
+
+#include "model/EntryId.h"
+#include "model/HostsParser.h"
+#include "model/Utf8File.h"
+
+namespace {
+const QString couldNotRead = QStringLiteral("Could not read /etc/hosts");
+}
+
+HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+{
+    load();
+}
+
+HostsStore::~HostsStore() = default;
+
+std::optional<QString> HostsStore::readHostsFile() const
+{
+    return readUtf8File(m_environment.hostsPath);
+}
+
+void HostsStore::load()
+{
+    std::optional<QString> text = readHostsFile();
+    if (!text) {
+        setLastError(couldNotRead);
+        return;
+    }
+
+    QList<Line> lines;
+    EntryTable entries;
+    QList<QUuid> order;
+    const QStringView all(*text);
+    const qsizetype lineCount = all.count(u'\n') + 1;
+    lines.reserve(lineCount);
+
+    for (qsizetype start = 0;;) {
+        const qsizetype feed = all.indexOf(u'\n', start);
+        const QStringView piece = all.sliced(start, (feed < 0 ? all.size() : feed) - start);
+        if (std::optional<ParsedEntry> parsed = HostsParser::parseEntry(piece)) {
+            const QUuid id = makeEntryId();
+            entries.insert(id, HostEntry{id, std::move(parsed->ip), std::move(parsed->hosts),
+                                         std::move(parsed->comment), parsed->enabled, piece.toString(),
+                                         parsed->enabled});
+            lines.append(Line::entry(id));
+            order.append(id);
+        } else {
+            lines.append(Line::raw(piece.toString()));
+        }
+        if (feed < 0)
+            break;
+        start = feed + 1;
+    }
+
+    setLines(std::move(lines));
+    setEntries(std::move(entries));
+    setOrder(std::move(order));
+    QString baseline = serialized();
+    // Most files already end in one line feed; sharing the read text then keeps one copy instead of two.
+    setBaseline(baseline == *text ? *text : std::move(baseline));
+    m_loadedDiskText = std::move(*text);
+    setLastError(std::nullopt);
+}
+
+void HostsStore::setLines(QList<Line> lines)
+{
+    m_lines = std::move(lines);
+    emit linesChanged();
+    emit documentChanged();
+}
+
+void HostsStore::setEntries(EntryTable entries)
+{
+    m_entries = std::move(entries);
+    emit entriesChanged();
+    emit documentChanged();
+}
+
+void HostsStore::setOrder(QList<QUuid> order)
+{
+    m_order = std::move(order);
+    emit orderChanged();
+    emit documentChanged();
+}
+
+void HostsStore::setBaseline(QString baseline)
+{
+    m_baseline = std::move(baseline);
+    emit baselineChanged();
+    emit documentChanged();
+}
+
+void HostsStore::setApplying(bool applying)
+{
+    m_isApplying = applying;
+    emit isApplyingChanged();
+}
+
+void HostsStore::setLastError(std::optional<QString> message)
+{
+    m_lastError = std::move(message);
+    emit lastErrorChanged();
+}

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostEntry.h"
+#include "model/HostsStoreEnvironment.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <optional>
+#include <variant>
+
+// The single owner of the in-memory model of the hosts file. Six fields are published: each assignment
+// emits its signal, even when the value did not change. Everything derived (the entry lists, serialized(),
+// the unsaved-changes test) is computed on read.
+class HostsStore : public QObject {
+    Q_OBJECT
+public:
+    // One line of the file: its exact text, or the id of the mapping it holds.
+    class Line {
+    public:
+        static Line raw(QString text) { return Line(std::move(text)); }
+        static Line entry(QUuid id) { return Line(id); }
+
+        bool isEntry() const { return std::holds_alternative<QUuid>(m_value); }
+        // The text of a raw line; empty for an entry line.
+        QString text() const { return isEntry() ? QString() : std::get<QString>(m_value); }
+        // The entry's id; null for a raw line.
+        QUuid entryId() const { return isEntry() ? std::get<QUuid>(m_value) : QUuid(); }
+
+    private:
+        explicit Line(std::variant<QString, QUuid> value) : m_value(std::move(value)) {}
+        std::variant<QString, QUuid> m_value;
+        friend class HostsStore;
+    };
+
+    using EntryTable = QHash<QUuid, HostEntry>;
+
+    Q_PROPERTY(QList<HostsStore::Line> lines READ lines NOTIFY linesChanged)
+    Q_PROPERTY(EntryTable entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(QList<QUuid> order READ order NOTIFY orderChanged)
+    Q_PROPERTY(QString baseline READ baseline NOTIFY baselineChanged)
+    Q_PROPERTY(bool isApplying READ isApplying NOTIFY isApplyingChanged)
+    // A string while there is a message, undefined in QML (an invalid QVariant) while there is none.
+    Q_PROPERTY(QVariant lastError READ lastErrorValue NOTIFY lastErrorChanged)
+
+    // Derived values for bindings, notified whenever lines, entries, order or baseline is assigned.
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY documentChanged)
+    Q_PROPERTY(int customCount READ customCount NOTIFY documentChanged)
+    Q_PROPERTY(int activeCustomCount READ activeCustomCount NOTIFY documentChanged)
+    Q_PROPERTY(int systemCount READ systemCount NOTIFY documentChanged)
+
+    // Loads the file at once.
+    explicit HostsStore(HostsStoreEnvironment environment = {}, QObject *parent = nullptr);
+    ~HostsStore() override;
+
+    const QList<Line> &lines() const { return m_lines; }
+    Q_SIGNAL void linesChanged();
+    const EntryTable &entries() const { return m_entries; }
+    Q_SIGNAL void entriesChanged();
+    const QList<QUuid> &order() const { return m_order; }
+    Q_SIGNAL void orderChanged();
+    const QString &baseline() const { return m_baseline; }
+    Q_SIGNAL void baselineChanged();
+    bool isApplying() const { return m_isApplying; }
+    Q_SIGNAL void isApplyingChanged();
+    const std::optional<QString> &lastError() const { return m_lastError; }
+    QVariant lastErrorValue() const { return m_lastError ? QVariant(*m_lastError) : QVariant(); }
+    Q_SIGNAL void lastErrorChanged();
+
+    Q_SIGNAL void documentChanged();
+
+    const HostsStoreEnvironment &environment() const { return m_environment; }
+
+    // Re-reads the file and rebuilds the model; on failure only lastError changes.
+    Q_INVOKABLE void load();
+
+    // Entry lists, recomputed on every read.
+    QList<HostEntry> orderedEntries() const;
+    QList<HostEntry> customEntries() const;
+    QList<HostEntry> systemEntries() const;
+    int activeCustomCount() const;
+    int customCount() const;
+    int systemCount() const;
+
+    // The complete text of the file as the model would write it, ending in exactly one line feed.
+    Q_INVOKABLE QString serialized() const;
+    bool hasUnsavedChanges() const { return serialized() != m_baseline; }
+
+    // Staged edits. toggle and remove ignore unknown ids and system entries; add returns whether a mapping
+    // was created from the hostnames not mapped yet.
+    Q_INVOKABLE void toggle(const QUuid &id);
+    Q_INVOKABLE void remove(const QUuid &id);
+    Q_INVOKABLE bool add(const QString &ip, const QStringList &hostnames);
+
+    // Writes the staged edits through the privileged writer. Returns at once; the outcome shows in
+    // isApplying, lastError and the reloaded model.
+    Q_INVOKABLE void apply();
+
+private:
+    void setLines(QList<Line> lines);
+    void setEntries(EntryTable entries);
+    void setOrder(QList<QUuid> order);
+    void setBaseline(QString baseline);
+    void setApplying(bool applying);
+    void setLastError(std::optional<QString> message);
+
+    void appendLineText(QString &out, const HostEntry &entry) const;
+    std::optional<QString> readHostsFile() const;
+
+    HostsStoreEnvironment m_environment;
+    QList<Line> m_lines;
+    EntryTable m_entries;
+    QList<QUuid> m_order;
+    QString m_baseline;
+    bool m_isApplying = false;
+    std::optional<QString> m_lastError;
+    QString m_loadedDiskText;
+};

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The whole file decoded as strict UTF-8, or nothing when it is missing, unreadable or not valid UTF-8.
+// A byte-order mark is kept as U+FEFF, so that valid text maps back to exactly the bytes read.
+std::optional<QString> readUtf8File(const QString &path);
