@@ -9,8 +9,8 @@
 struct HostsStoreEnvironment {
     QString hostsPath = QStringLiteral("/etc/hosts");
     // Empty: "Vandrell/Backups" under the user's data location.
-    QString backupsFolder;
+    QString backupsFolder = {};
     // The program and leading arguments that run the write script as the superuser, the script arriving on
     // standard input. Empty: the platform's own runner.
-    QStringList writeCommand;
+    QStringList writeCommand = {};
 };

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A hosts file in a temporary folder and a store on it.
+class StoreFixture {
+public:
+    explicit StoreFixture(const QByteArray &content) { write(content); }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("hosts")); }
+
+    void write(const QByteArray &content) const
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    std::unique_ptr<HostsStore> makeStore() const
+    {
+        return std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = path()});
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(VANDRELL_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// The first entry, in file order, whose first hostname is `name`.
+inline HostEntry entryNamed(const HostsStore &store, const QString &name)
+{
+    for (const HostEntry &entry : store.orderedEntries()) {
+        if (!entry.hostnames.isEmpty() && entry.hostnames.front() == name)
+            return entry;
+    }
+    return {};
+}

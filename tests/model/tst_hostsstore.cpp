@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// What the store must write for a file it loaded: the same bytes, ending in exactly one line feed.
+QByteArray normalisedEnd(QByteArray bytes)
+{
+    while (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    return bytes;
+}
+
+// Records the published signals in the order they fire.
+class SignalLog {
+public:
+    explicit SignalLog(HostsStore &store)
+    {
+        QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
+        QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
+        QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
+        QObject::connect(&store, &HostsStore::baselineChanged, [this] { names << u"baseline"_s; });
+        QObject::connect(&store, &HostsStore::isApplyingChanged, [this] { names << u"isApplying"_s; });
+        QObject::connect(&store, &HostsStore::lastErrorChanged, [this] { names << u"lastError"_s; });
+    }
+    QStringList names;
+};
+
+const QString couldNotRead = u"Could not read /etc/hosts"_s;
+} // namespace
+
+class TestHostsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void lineShapes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("baseline");
+        QTest::newRow("three lines and a final line feed")
+            << QByteArray("a\n10.0.0.5 a.test\nc\n") << 4 << u"a\n10.0.0.5 a.test\nc\n"_s;
+        QTest::newRow("no final line feed") << QByteArray("a\nb") << 2 << u"a\nb\n"_s;
+        QTest::newRow("several blank lines at the end") << QByteArray("a\n\n\n\n") << 5 << u"a\n"_s;
+        QTest::newRow("empty file") << QByteArray() << 1 << u"\n"_s;
+        QTest::newRow("carriage returns stay in their lines") << QByteArray("a\r\nb\r\n") << 3 << u"a\r\nb\r\n"_s;
+        QTest::newRow("blank lines ending in carriage returns are kept")
+            << QByteArray("a\r\n\r\n") << 3 << u"a\r\n\r\n"_s;
+    }
+
+    void lineShapes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, lineCount);
+        QFETCH(QString, baseline);
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->lines().size(), lineCount);
+        QCOMPARE(store->baseline(), baseline);
+        QCOMPARE(store->serialized(), baseline);
+        QVERIFY(!store->hasUnsavedChanges());
+        QVERIFY(!store->lastError());
+    }
+
+    void loadBuildsEntriesInFileOrder()
+    {
+        StoreFixture fixture("# hosts\n10.0.0.5 a.test\n\n# 10.0.0.6 b.test c.test # old\n");
+        const auto store = fixture.makeStore();
+        const QList<HostsStore::Line> &lines = store->lines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0].text(), u"# hosts"_s);
+        QVERIFY(lines[1].isEntry());
+        QCOMPARE(lines[2].text(), QString());
+        QVERIFY(lines[3].isEntry());
+        QVERIFY(!lines[4].isEntry());
+        QCOMPARE(store->order(), (QList<QUuid>{lines[1].entryId(), lines[3].entryId()}));
+
+        const HostEntry off = store->entries().value(lines[3].entryId());
+        QCOMPARE(off.ip, u"10.0.0.6"_s);
+        QCOMPARE(off.hostnames, (QStringList{u"b.test"_s, u"c.test"_s}));
+        QCOMPARE(off.comment, u"old"_s);
+        QVERIFY(!off.isEnabled);
+        QVERIFY(!off.originalEnabled);
+        QCOMPARE(off.raw, u"# 10.0.0.6 b.test c.test # old"_s);
+    }
+
+    void reloadGivesNewIds()
+    {
+        StoreFixture fixture("10.0.0.5 a.test\n10.0.0.5 a.test\n");
+        const auto store = fixture.makeStore();
+        const QList<QUuid> first = store->order();
+        QCOMPARE(first.size(), 2);
+        QVERIFY2(first[0] != first[1], "duplicate lines are separate entries");
+        const QString baseline = store->baseline();
+        store->load();
+        QCOMPARE(store->order().size(), 2);
+        QVERIFY(store->order()[0] != first[0] && store->order()[1] != first[1]);
+        QCOMPARE(store->baseline(), baseline);
+    }
+
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing") << u"missing"_s;
+        QTest::newRow("a folder") << u"folder"_s;
+        QTest::newRow("invalid UTF-8") << u"invalid"_s;
+        QTest::newRow("overlong encoding") << u"overlong"_s;
+        QTest::newRow("encoded surrogate") << u"surrogate"_s;
+    }
+
+    // A failed read changes nothing but the message: the model, staged edits and baseline stay.
+    void unreadableFile()
+    {
+        QFETCH(QString, how);
+        StoreFixture fixture("10.0.0.5 a.test\n10.0.0.6 b.test\n");
+        const auto store = fixture.makeStore();
+        store->toggle(entryNamed(*store, u"a.test"_s).id);
+        const QString staged = store->serialized();
+        const QString baseline = store->baseline();
+        const QList<QUuid> order = store->order();
+
+        if (how == u"missing") {
+            QVERIFY(QFile::remove(fixture.path()));
+        } else if (how == u"folder") {
+            QVERIFY(QFile::remove(fixture.path()));
+            QVERIFY(QDir().mkdir(fixture.path()));
+        } else if (how == u"invalid") {
+            fixture.write(readFixture(u"invalid-utf8.hosts"_s));
+        } else if (how == u"overlong") {
+            fixture.write("10.0.0.5 a\xc0\xae.test\n");
+        } else {
+            fixture.write("10.0.0.5 a\xed\xa0\x80.test\n");
+        }
+
+        SignalLog log(*store);
+        store->load();
+        QCOMPARE(log.names, QStringList{u"lastError"_s});
+        QCOMPARE(store->lastError(), couldNotRead);
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(store->baseline(), baseline);
+        QCOMPARE(store->order(), order);
+        QVERIFY(store->hasUnsavedChanges());
+
+        if (how == u"folder")
+            QVERIFY(QDir().rmdir(fixture.path()));
+        fixture.write("10.0.0.7 c.test\n");
+        store->load();
+        QVERIFY2(!store->lastError(), "a successful load clears the message");
+        QCOMPARE(store->serialized(), u"10.0.0.7 c.test\n"_s);
+    }
+
+    void unreadableAtStart()
+    {
+        StoreFixture fixture("");
+        QVERIFY(QFile::remove(fixture.path()));
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->lastError(), couldNotRead);
+        QVERIFY(store->lines().isEmpty());
+        QVERIFY(store->entries().isEmpty());
+        QCOMPARE(store->baseline(), QString());
+        QCOMPARE(store->serialized(), u"\n"_s);
+        QVERIFY2(store->hasUnsavedChanges(), "an empty model writes a line feed, which differs from no baseline");
+    }
+
+    void loadSignalOrder()
+    {
+        StoreFixture fixture("10.0.0.5 a.test\n");
+        const auto store = fixture.makeStore();
+        SignalLog log(*store);
+        QSignalSpy derived(store.get(), &HostsStore::documentChanged);
+        store->load();
+        QCOMPARE(log.names, (QStringList{u"lines"_s, u"entries"_s, u"order"_s, u"baseline"_s, u"lastError"_s}));
+        QCOMPARE(derived.count(), 4);
+    }
+
+    // Every fixture loads and writes back byte for byte, apart from the end of the text; switching every
+    // custom mapping off and on again writes the same text again.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const char *name : {"macos-default.hosts", "debian-default.hosts", "developer.hosts", "crlf.hosts",
+                                 "no-final-newline.hosts", "trailing-blank-lines.hosts", "empty.hosts",
+                                 "byte-order-mark.hosts"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray bytes = readFixture(fixture);
+        StoreFixture file(bytes);
+        const auto store = file.makeStore();
+        QVERIFY(!store->lastError());
+        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(bytes));
+        QVERIFY(!store->hasUnsavedChanges());
+
+        const QList<HostEntry> custom = store->customEntries();
+        for (const HostEntry &entry : custom)
+            store->toggle(entry.id);
+        if (!custom.isEmpty())
+            QVERIFY(store->hasUnsavedChanges());
+        for (const HostEntry &entry : custom)
+            store->toggle(entry.id);
+        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(bytes));
+        QVERIFY(!store->hasUnsavedChanges());
+    }
+
+    void developerFixtureEntries()
+    {
+        StoreFixture file(readFixture(u"developer.hosts"_s));
+        const auto store = file.makeStore();
+        QStringList firstNames;
+        for (const HostEntry &entry : store->orderedEntries())
+            firstNames << entry.hostnames.front();
+        QCOMPARE(firstNames, (QStringList{u"localhost"_s, u"api.test"_s, u"db.test"_s, u"cache.test"_s,
+                                          u"old.test"_s, u"legacy.test"_s, u"spaced.test"_s, u"tabbed.test"_s,
+                                          u"link.test"_s, u"zone.test"_s, u"api.test"_s}));
+        QCOMPARE(entryNamed(*store, u"db.test"_s).comment, u"no space before the mark"_s);
+        QCOMPARE(entryNamed(*store, u"cache.test"_s).comment, u""_s);
+        QCOMPARE(entryNamed(*store, u"zone.test"_s).ip, u"fe80::2%en0"_s);
+    }
+
+    // How a loaded line is written after it is switched.
+    void switchedLineText_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("switched off") << u"10.0.0.5 a.test"_s << u"# 10.0.0.5 a.test"_s;
+        QTest::newRow("switched off keeps leading spaces") << u"  10.0.0.5 a.test"_s << u"#   10.0.0.5 a.test"_s;
+        QTest::newRow("switched on loses the mark and outer whitespace")
+            << u"  #  10.0.0.5   a.test # dev"_s << u"10.0.0.5   a.test # dev"_s;
+        QTest::newRow("switched on without a space") << u"#10.0.0.5 a.test"_s << u"10.0.0.5 a.test"_s;
+        QTest::newRow("switched on trims a trailing tab") << u"#\t10.0.0.5\ta.test\t"_s << u"10.0.0.5\ta.test"_s;
+        QTest::newRow("switched off keeps a carriage return")
+            << u"10.0.0.5 a.test # x\r"_s << u"# 10.0.0.5 a.test # x\r"_s;
+    }
+
+    void switchedLineText()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, written);
+        StoreFixture fixture(line.toUtf8() + "\n");
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->order().size(), 1);
+        const QUuid id = store->order().front();
+        store->toggle(id);
+        QCOMPARE(store->serialized(), written + u'\n');
+        store->toggle(id);
+        QCOMPARE(store->serialized(), line + u'\n');
+    }
+
+    // Large and hostile files load without crashing or hanging and keep every byte.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("entryCount");
+        QTest::newRow("a line of four megabytes") << QByteArray(4 << 20, 'x') + "\n10.0.0.5 a.test\n" << 1;
+        QTest::newRow("only marks") << QByteArray(1 << 20, '#') << 0;
+        QTest::newRow("NUL bytes") << QByteArray(1 << 16, '\0') + "\n10.0.0.5 a.test\n" << 1;
+        QByteArray million;
+        million.reserve(30 << 20);
+        for (int i = 0; i < 1'000'000; ++i)
+            million += (i % 50 == 0) ? QByteArray("# section\n") : "0.0.0.0 host-" + QByteArray::number(i) + ".test\n";
+        QTest::newRow("a million lines") << million << 980'000;
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, entryCount);
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        QVERIFY(!store->lastError());
+        QCOMPARE(store->entries().size(), entryCount);
+        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(content));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostsStore)
+#include "tst_hostsstore.moc"
