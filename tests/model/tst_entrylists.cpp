@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QStringList describe(const QList<HostEntry> &entries)
+{
+    QStringList out;
+    for (const HostEntry &entry : entries)
+        out << entry.ip + u' ' + entry.hostnames.join(u' ');
+    return out;
+}
+} // namespace
+
+class TestEntryLists : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void displayOrder_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("enabled first, then by name ignoring case")
+            << QByteArray("# 10.0.0.1 zeta.test\n10.0.0.2 Beta.test\n10.0.0.3 alpha.test\n")
+            << QStringList{u"10.0.0.3 alpha.test"_s, u"10.0.0.2 Beta.test"_s, u"10.0.0.1 zeta.test"_s};
+        QTest::newRow("same name: by address as text")
+            << QByteArray("10.0.0.9 same.test\n10.0.0.10 same.test\n")
+            << QStringList{u"10.0.0.10 same.test"_s, u"10.0.0.9 same.test"_s};
+        QTest::newRow("disabled block sorted by name")
+            << QByteArray("# 10.0.0.1 b.test\n# 10.0.0.2 a.test\n10.0.0.3 c.test\n")
+            << QStringList{u"10.0.0.3 c.test"_s, u"10.0.0.2 a.test"_s, u"10.0.0.1 b.test"_s};
+        QTest::newRow("equal in every key: file order")
+            << QByteArray("127.0.0.1 x.test y.test\n127.0.0.1 x.test\n")
+            << QStringList{u"127.0.0.1 x.test y.test"_s, u"127.0.0.1 x.test"_s};
+        QTest::newRow("names differing only in case sort by address")
+            << QByteArray("10.0.0.2 App.test\n10.0.0.1 app.test\n")
+            << QStringList{u"10.0.0.1 app.test"_s, u"10.0.0.2 App.test"_s};
+        QTest::newRow("IPv4 address before IPv6 for the same name")
+            << QByteArray("::1 dual.test\n127.0.0.1 dual.test\n")
+            << QStringList{u"127.0.0.1 dual.test"_s, u"::1 dual.test"_s};
+        QTest::newRow("localhost with a custom name sorts by localhost")
+            << QByteArray("10.0.0.1 m.test\n127.0.0.1 localhost myapp.test\n")
+            << QStringList{u"127.0.0.1 localhost myapp.test"_s, u"10.0.0.1 m.test"_s};
+    }
+
+    void displayOrder()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, expected);
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        QCOMPARE(describe(store->customEntries()), expected);
+    }
+
+    void systemAndCustomSplit()
+    {
+        StoreFixture fixture("127.0.0.1 localhost\n10.0.0.5 b.test\n# ::1 localhost\n255.255.255.255 broadcasthost\n"
+                             "# 10.0.0.6 a.test\n");
+        const auto store = fixture.makeStore();
+        QCOMPARE(describe(store->systemEntries()),
+                 (QStringList{u"127.0.0.1 localhost"_s, u"::1 localhost"_s, u"255.255.255.255 broadcasthost"_s}));
+        QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.5 b.test"_s, u"10.0.0.6 a.test"_s}));
+        QCOMPARE(store->orderedEntries().size(), 5);
+        QCOMPARE(store->activeCustomCount(), 1);
+        QCOMPARE(store->customCount(), 2);
+        QCOMPARE(store->systemCount(), 3);
+    }
+
+    void onlySystemEntries()
+    {
+        StoreFixture fixture(readFixture(u"macos-default.hosts"_s));
+        const auto store = fixture.makeStore();
+        QVERIFY(store->customEntries().isEmpty());
+        QCOMPARE(store->activeCustomCount(), 0);
+        QCOMPARE(store->systemEntries().size(), 3);
+    }
+
+    void toggleMovesBetweenBlocks()
+    {
+        StoreFixture fixture("10.0.0.1 c.test\n10.0.0.2 a.test\n# 10.0.0.3 b.test\n");
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->activeCustomCount(), 2);
+        store->toggle(entryNamed(*store, u"a.test"_s).id);
+        QCOMPARE(store->activeCustomCount(), 1);
+        QCOMPARE(describe(store->customEntries()),
+                 (QStringList{u"10.0.0.1 c.test"_s, u"10.0.0.2 a.test"_s, u"10.0.0.3 b.test"_s}));
+    }
+
+    void addedMappingsFollowFileOrder()
+    {
+        StoreFixture fixture("127.0.0.1 x.test\n");
+        const auto store = fixture.makeStore();
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"a.test"_s}));
+        QCOMPARE(describe(store->orderedEntries()), (QStringList{u"127.0.0.1 x.test"_s, u"10.0.0.9 a.test"_s}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntryLists)
+#include "tst_entrylists.moc"
