@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The path of a generated hosts file with exactly `mappings` mappings in the style of a downloaded block
+// list. Each size is written once per run, into a temporary folder removed at exit.
+const QString &blockListFile(int mappings);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+
+// Bytes currently allocated through malloc, including the large blocks it maps on its own.
+std::size_t heapBytesInUse();
+
+// Resident set size of the process, from /proc/self/statm.
+std::size_t residentBytes();
+
+// Hands freed heap memory back to the system, so that a following resident-size delta shows new memory.
+void releaseFreeHeap();

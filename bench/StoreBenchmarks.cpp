@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreBenchmarks.h"
+
+#include "BlockListFile.h"
+#include "MemoryUsage.h"
+
+#include "model/HostsStore.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+bool loadedOrSkipped(benchmark::State &state, const HostsStore &store) {
+    if (store.lastError()) {
+        state.SkipWithError("the hosts file could not be read");
+        return false;
+    }
+    return true;
+}
+
+HostsStoreEnvironment environmentFor(const QString &path) {
+    HostsStoreEnvironment environment;
+    environment.hostsPath = path;
+    return environment;
+}
+
+// A custom mapping from the middle of the file, so that its line is neither first nor last.
+QUuid customEntryNearMiddle(const HostsStore &store) {
+    const QList<QUuid> &order = store.order();
+    for (qsizetype i = order.size() / 2; i < order.size(); ++i) {
+        if (!store.entries().value(order[i]).isSystem())
+            return order[i];
+    }
+    return {};
+}
+
+// The least any load must do: read the file, decode it strictly and cut it into lines.
+void readSplit(benchmark::State &state, const QString &path) {
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the hosts file could not be opened");
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            state.SkipWithError("the hosts file is not valid UTF-8");
+            break;
+        }
+        const QStringList lines = text.split(u'\n');
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+
+void load(benchmark::State &state, const QString &path) {
+    HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    for (auto _ : state) {
+        store.load();
+        benchmark::DoNotOptimize(store.lines().size());
+    }
+    state.counters["mappings"] = double(store.order().size());
+}
+
+void serialized(benchmark::State &state, const QString &path) {
+    const HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.serialized().size());
+}
+
+void unsavedTest(benchmark::State &state, const QString &path) {
+    const HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.hasUnsavedChanges());
+}
+
+void customEntries(benchmark::State &state, const QString &path) {
+    const HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.customEntries().size());
+}
+
+// One switch and everything the panel reads again after it.
+void toggle(benchmark::State &state, const QString &path) {
+    HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    const QUuid id = customEntryNearMiddle(store);
+    if (id.isNull()) {
+        state.SkipWithError("the hosts file has no custom mapping to switch");
+        return;
+    }
+    for (auto _ : state) {
+        store.toggle(id);
+        benchmark::DoNotOptimize(store.customEntries().size());
+        benchmark::DoNotOptimize(store.systemEntries().size());
+        benchmark::DoNotOptimize(store.activeCustomCount());
+        benchmark::DoNotOptimize(store.customCount());
+        benchmark::DoNotOptimize(store.systemCount());
+        benchmark::DoNotOptimize(store.hasUnsavedChanges());
+    }
+}
+
+// Each add is timed on a freshly loaded store, as the first add after opening the panel is; the reload
+// outside the timed part keeps the store from growing.
+void add(benchmark::State &state, const QString &path) {
+    HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    const QString ip = QStringLiteral("127.0.0.1");
+    const QStringList hostnames{QStringLiteral("vandrell-bench-added.test")};
+    for (auto _ : state) {
+        const bool added = store.add(ip, hostnames);
+        benchmark::DoNotOptimize(added);
+        state.PauseTiming();
+        if (!added) {
+            state.SkipWithError("the hostname to add is already mapped");
+            break;
+        }
+        store.load();
+        state.ResumeTiming();
+    }
+}
+
+// What a loaded store keeps allocated, measured around its construction.
+void storeMemory(benchmark::State &state, const QString &path) {
+    for (auto _ : state) {
+        releaseFreeHeap();
+        const std::size_t heapBefore = heapBytesInUse();
+        const std::size_t residentBefore = residentBytes();
+        const HostsStore store(environmentFor(path));
+        const std::size_t heapAfter = heapBytesInUse();
+        const std::size_t residentAfter = residentBytes();
+        if (!loadedOrSkipped(state, store))
+            break;
+        constexpr double megabyte = 1e6;
+        state.counters["heap_MB"] = double(heapAfter - heapBefore) / megabyte;
+        state.counters["rss_MB"] = (double(residentAfter) - double(residentBefore)) / megabyte;
+    }
+}
+
+struct StoreBenchmark {
+    const char *name;
+    void (*run)(benchmark::State &, const QString &);
+};
+
+constexpr StoreBenchmark timedBenchmarks[] = {
+    {"BM_ReadSplit", readSplit},
+    {"BM_Load", load},
+    {"BM_Serialized", serialized},
+    {"BM_UnsavedTest", unsavedTest},
+    {"BM_CustomEntries", customEntries},
+    {"BM_Toggle", toggle},
+    {"BM_Add", add},
+};
+constexpr StoreBenchmark memoryBenchmark{"BM_StoreMemory", storeMemory};
+
+benchmark::internal::Benchmark *registerOnBlockLists(const StoreBenchmark &benchmark) {
+    return benchmark::RegisterBenchmark(
+               benchmark.name,
+               [run = benchmark.run](benchmark::State &state) { run(state, blockListFile(int(state.range(0)))); })
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000);
+}
+
+benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, const QString &path) {
+    const std::string name = std::string(benchmark.name) + "/file";
+    return benchmark::RegisterBenchmark(name.c_str(),
+                                        [run = benchmark.run, path](benchmark::State &state) { run(state, path); });
+}
+
+} // namespace
+
+void registerBlockListBenchmarks() {
+    for (const StoreBenchmark &benchmark : timedBenchmarks)
+        registerOnBlockLists(benchmark)->Unit(benchmark::kMillisecond);
+    registerOnBlockLists(memoryBenchmark)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+void registerHostsFileBenchmarks(const QString &path) {
+    for (const StoreBenchmark &benchmark : timedBenchmarks)
+        registerOnFile(benchmark, path)->Unit(benchmark::kMillisecond);
+    registerOnFile(memoryBenchmark, path)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
