@@ -6,8 +6,7 @@ namespace {
 
 // Whether `name`, lower-cased, equals `lowered`. ASCII names, by far the common case, compare without the
 // allocation of toLower().
-bool lowercasedEquals(const QString &name, const QString &lowered)
-{
+bool lowercasedEquals(const QString &name, const QString &lowered) {
     for (QChar c : name) {
         if (c.unicode() >= 0x80)
             return name.toLower() == lowered;
@@ -26,8 +25,7 @@ bool lowercasedEquals(const QString &name, const QString &lowered)
 
 } // namespace
 
-void HostsStore::toggle(const QUuid &id)
-{
+void HostsStore::toggle(const QUuid &id) {
     const auto found = m_entries.constFind(id);
     if (found == m_entries.cend() || found->isSystem())
         return;
@@ -38,8 +36,7 @@ void HostsStore::toggle(const QUuid &id)
     setEntries(std::move(entries));
 }
 
-void HostsStore::remove(const QUuid &id)
-{
+void HostsStore::remove(const QUuid &id) {
     const auto found = m_entries.constFind(id);
     if (found == m_entries.cend() || found->isSystem())
         return;
@@ -51,8 +48,7 @@ void HostsStore::remove(const QUuid &id)
     setOrder(std::move(order));
 }
 
-bool HostsStore::add(const QString &ip, const QStringList &hostnames)
-{
+bool HostsStore::add(const QString &ip, const QStringList &hostnames) {
     // A hostname already mapped anywhere in the file, under any address and in any state, is dropped. The
     // known names are not extended while walking, so two new spellings of one name both stay.
     QStringList lowered;

@@ -12,8 +12,7 @@ namespace {
 
 using Fields = QVarLengthArray<QStringView, 8>;
 
-Fields splitFields(QStringView text)
-{
+Fields splitFields(QStringView text) {
     Fields fields;
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -30,14 +29,12 @@ Fields splitFields(QStringView text)
     return fields;
 }
 
-bool isHostnameCharacter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-           c == u'.' || c == u'_';
+bool isHostnameCharacter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
+           c == u'_';
 }
 
-bool allValidHostnames(const Fields &fields, qsizetype from)
-{
+bool allValidHostnames(const Fields &fields, qsizetype from) {
     for (qsizetype i = from; i < fields.size(); ++i) {
         if (!HostsParser::isValidHostname(fields[i]))
             return false;
@@ -45,8 +42,7 @@ bool allValidHostnames(const Fields &fields, qsizetype from)
     return true;
 }
 
-QStringList toStringList(const Fields &fields, qsizetype from)
-{
+QStringList toStringList(const Fields &fields, qsizetype from) {
     QStringList list;
     list.reserve(fields.size() - from);
     for (qsizetype i = from; i < fields.size(); ++i)
@@ -54,8 +50,7 @@ QStringList toStringList(const Fields &fields, qsizetype from)
     return list;
 }
 
-bool inetPtonAccepts(const char *candidate)
-{
+bool inetPtonAccepts(const char *candidate) {
     unsigned char address[sizeof(in6_addr)];
     return inet_pton(AF_INET, candidate, address) == 1 || inet_pton(AF_INET6, candidate, address) == 1;
 }
@@ -64,8 +59,7 @@ bool inetPtonAccepts(const char *candidate)
 
 namespace HostsParser {
 
-std::optional<ParsedEntry> parseEntry(QStringView line)
-{
+std::optional<ParsedEntry> parseEntry(QStringView line) {
     QStringView t = trimmedView(line);
     if (t.isEmpty())
         return std::nullopt;
@@ -93,8 +87,7 @@ std::optional<ParsedEntry> parseEntry(QStringView line)
     return ParsedEntry{fields[0].toString(), toStringList(fields, 1), std::move(comment), enabled};
 }
 
-bool isValidIP(QStringView text)
-{
+bool isValidIP(QStringView text) {
     // The zone index of an address such as fe80::1%en0 is dropped before the check.
     QStringView candidate = text;
     for (qsizetype start = 0; start < text.size();) {
@@ -128,8 +121,7 @@ bool isValidIP(QStringView text)
     return inetPtonAccepts(candidate.toUtf8().constData());
 }
 
-bool isValidHostname(QStringView text)
-{
+bool isValidHostname(QStringView text) {
     // Every character of the alphabet is a single UTF-16 unit, so the unit count is the character count
     // for any text that passes the alphabet check.
     if (text.isEmpty() || text.size() > 253)
@@ -143,8 +135,7 @@ bool isValidHostname(QStringView text)
     return true;
 }
 
-std::optional<ParsedInput> parseInput(QStringView text)
-{
+std::optional<ParsedInput> parseInput(QStringView text) {
     const Fields fields = splitFields(text);
     if (fields.isEmpty())
         return std::nullopt;

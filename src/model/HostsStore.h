@@ -33,7 +33,8 @@ public:
         QUuid entryId() const { return isEntry() ? std::get<QUuid>(m_value) : QUuid(); }
 
     private:
-        explicit Line(std::variant<QString, QUuid> value) : m_value(std::move(value)) {}
+        explicit Line(std::variant<QString, QUuid> value)
+            : m_value(std::move(value)) {}
         std::variant<QString, QUuid> m_value;
         friend class HostsStore;
     };

@@ -13,15 +13,13 @@
 
 namespace {
 
-QStringView firstHostname(const HostEntry &entry)
-{
+QStringView firstHostname(const HostEntry &entry) {
     return entry.hostnames.isEmpty() ? QStringView() : QStringView(entry.hostnames.front());
 }
 
 // The display order of custom entries: enabled before disabled, then by first hostname under the user's
 // locale ignoring case, then by address in scalar order; a stable sort keeps file order for the rest.
-QList<HostEntry> sortedForDisplay(QList<HostEntry> entries)
-{
+QList<HostEntry> sortedForDisplay(QList<HostEntry> entries) {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
 
@@ -52,8 +50,7 @@ QList<HostEntry> sortedForDisplay(QList<HostEntry> entries)
 
 } // namespace
 
-QList<HostEntry> HostsStore::orderedEntries() const
-{
+QList<HostEntry> HostsStore::orderedEntries() const {
     QList<HostEntry> list;
     list.reserve(m_order.size());
     for (const QUuid &id : m_order) {
@@ -64,15 +61,13 @@ QList<HostEntry> HostsStore::orderedEntries() const
     return list;
 }
 
-QList<HostEntry> HostsStore::customEntries() const
-{
+QList<HostEntry> HostsStore::customEntries() const {
     QList<HostEntry> custom = orderedEntries();
     custom.removeIf([](const HostEntry &entry) { return entry.isSystem(); });
     return sortedForDisplay(std::move(custom));
 }
 
-QList<HostEntry> HostsStore::systemEntries() const
-{
+QList<HostEntry> HostsStore::systemEntries() const {
     QList<HostEntry> system = orderedEntries();
     system.removeIf([](const HostEntry &entry) { return !entry.isSystem(); });
     return system;
@@ -81,8 +76,7 @@ QList<HostEntry> HostsStore::systemEntries() const
 // The counts need no sorting: they walk order and entries directly and give what counting the lists would.
 namespace {
 template<typename Predicate>
-int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entries, Predicate matches)
-{
+int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entries, Predicate matches) {
     int count = 0;
     for (const QUuid &id : order) {
         const auto found = entries.constFind(id);
@@ -93,17 +87,14 @@ int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entrie
 }
 } // namespace
 
-int HostsStore::activeCustomCount() const
-{
+int HostsStore::activeCustomCount() const {
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isEnabled && !e.isSystem(); });
 }
 
-int HostsStore::customCount() const
-{
+int HostsStore::customCount() const {
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return !e.isSystem(); });
 }
 
-int HostsStore::systemCount() const
-{
+int HostsStore::systemCount() const {
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isSystem(); });
 }

@@ -3,8 +3,7 @@
 
 #include "model/TextRules.h"
 
-void HostsStore::appendLineText(QString &out, const HostEntry &entry) const
-{
+void HostsStore::appendLineText(QString &out, const HostEntry &entry) const {
     if (entry.raw) {
         const QString &raw = *entry.raw;
         if (entry.isEnabled == entry.originalEnabled) {
@@ -33,8 +32,7 @@ void HostsStore::appendLineText(QString &out, const HostEntry &entry) const
     }
 }
 
-QString HostsStore::serialized() const
-{
+QString HostsStore::serialized() const {
     QString out;
     out.reserve(m_baseline.size() + 64);
     bool first = true;

@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 class TestHostEntry : public QObject {
     Q_OBJECT
 private slots:
-    void isSystem_data()
-    {
+    void isSystem_data() {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QStringList>("hostnames");
         QTest::addColumn<bool>("system");
@@ -20,8 +19,7 @@ private slots:
         QTest::newRow("zoned localhost") << u"fe80::1%lo0"_s << QStringList{u"localhost"_s} << true;
         QTest::newRow("mixed case") << u"127.0.0.1"_s << QStringList{u"LocalHost"_s} << true;
         QTest::newRow("capitals") << u"127.0.0.1"_s << QStringList{u"LOCALHOST"_s, u"BroadcastHost"_s} << true;
-        QTest::newRow("both system names") << u"127.0.0.1"_s << QStringList{u"localhost"_s, u"broadcasthost"_s}
-                                           << true;
+        QTest::newRow("both system names") << u"127.0.0.1"_s << QStringList{u"localhost"_s, u"broadcasthost"_s} << true;
         QTest::newRow("address plays no part") << u"10.0.0.5"_s << QStringList{u"localhost"_s} << true;
         QTest::newRow("localhost and a custom name")
             << u"127.0.0.1"_s << QStringList{u"localhost"_s, u"myapp.test"_s} << false;
@@ -31,8 +29,7 @@ private slots:
         QTest::newRow("long s is not s") << u"127.0.0.1"_s << QStringList{u"localho\u017Ft"_s} << false;
     }
 
-    void isSystem()
-    {
+    void isSystem() {
         QFETCH(QString, ip);
         QFETCH(QStringList, hostnames);
         QFETCH(bool, system);
@@ -40,8 +37,7 @@ private slots:
         QCOMPARE(entry.isSystem(), system);
     }
 
-    void equality()
-    {
+    void equality() {
         const HostEntry a{makeEntryId(), u"10.0.0.5"_s, {u"a.test"_s}, std::nullopt, true, u"10.0.0.5 a.test"_s, true};
         HostEntry sameLine = a;
         sameLine.id = makeEntryId();
@@ -55,8 +51,7 @@ private slots:
         QVERIFY2(emptyComment != a, "an empty comment is not an absent one");
     }
 
-    void idsAreVersion4AndUnique()
-    {
+    void idsAreVersion4AndUnique() {
         QSet<QUuid> seen;
         for (int i = 0; i < 10000; ++i) {
             const QUuid id = makeEntryId();

@@ -10,13 +10,11 @@ Q_DECLARE_METATYPE(std::optional<ParsedInput>)
 
 namespace {
 std::optional<ParsedEntry> entry(const QString &ip, const QStringList &hosts, std::optional<QString> comment = {},
-                                 bool enabled = true)
-{
+                                 bool enabled = true) {
     return ParsedEntry{ip, hosts, std::move(comment), enabled};
 }
 
-std::optional<ParsedInput> input(const QString &ip, const QStringList &hosts)
-{
+std::optional<ParsedInput> input(const QString &ip, const QStringList &hosts) {
     return ParsedInput{ip, hosts};
 }
 
@@ -26,8 +24,7 @@ const QString name253 = QString(u'a').repeated(253);
 class TestHostsParser : public QObject {
     Q_OBJECT
 private slots:
-    void parseEntry_data()
-    {
+    void parseEntry_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<std::optional<ParsedEntry>>("expected");
         const std::optional<ParsedEntry> none;
@@ -35,7 +32,8 @@ private slots:
         QTest::newRow("plain mapping") << u"127.0.0.1 localhost"_s << entry(u"127.0.0.1"_s, {u"localhost"_s});
         QTest::newRow("tab and a run of spaces between fields")
             << u"10.0.0.5\ta.test   b.test"_s << entry(u"10.0.0.5"_s, {u"a.test"_s, u"b.test"_s});
-        QTest::newRow("surrounding whitespace ignored") << u"  10.0.0.5 a.test  "_s << entry(u"10.0.0.5"_s, {u"a.test"_s});
+        QTest::newRow("surrounding whitespace ignored")
+            << u"  10.0.0.5 a.test  "_s << entry(u"10.0.0.5"_s, {u"a.test"_s});
         QTest::newRow("commented out with a space")
             << u"# 10.0.0.5 myapp.test"_s << entry(u"10.0.0.5"_s, {u"myapp.test"_s}, {}, false);
         QTest::newRow("commented out without a space")
@@ -49,8 +47,7 @@ private slots:
             << u"10.0.0.5 a.test #"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, u""_s);
         QTest::newRow("zone suffix kept") << u"fe80::1%lo0 localhost"_s << entry(u"fe80::1%lo0"_s, {u"localhost"_s});
         QTest::newRow("commented prose that looks like a mapping")
-            << u"# 10.0.0.1 is the gateway"_s
-            << entry(u"10.0.0.1"_s, {u"is"_s, u"the"_s, u"gateway"_s}, {}, false);
+            << u"# 10.0.0.1 is the gateway"_s << entry(u"10.0.0.1"_s, {u"is"_s, u"the"_s, u"gateway"_s}, {}, false);
         QTest::newRow("two marks is a comment") << u"## 10.0.0.5 a.test"_s << none;
         QTest::newRow("two marks with a space between") << u"# # 10.0.0.5 a.test"_s << none;
         QTest::newRow("prose comment") << u"# Host Database"_s << none;
@@ -67,8 +64,7 @@ private slots:
         QTest::newRow("non-breaking spaces at the ends are trimmed")
             << u"\u00a010.0.0.5 a.test\u00a0"_s << entry(u"10.0.0.5"_s, {u"a.test"_s});
         QTest::newRow("non-breaking space between fields") << u"10.0.0.5\u00a0a.test"_s << none;
-        QTest::newRow("ideographic space trimmed")
-            << u"\u300010.0.0.5 a.test"_s << entry(u"10.0.0.5"_s, {u"a.test"_s});
+        QTest::newRow("ideographic space trimmed") << u"\u300010.0.0.5 a.test"_s << entry(u"10.0.0.5"_s, {u"a.test"_s});
         QTest::newRow("hostname of 253 characters") << u"10.0.0.5 "_s + name253 << entry(u"10.0.0.5"_s, {name253});
         QTest::newRow("hostname of 254 characters") << u"10.0.0.5 a"_s + name253 << none;
         QTest::newRow("underscore and trailing hyphen")
@@ -78,15 +74,13 @@ private slots:
             << u"10.0.0.5 a.test # one # two"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, u"one # two"_s);
     }
 
-    void parseEntry()
-    {
+    void parseEntry() {
         QFETCH(QString, line);
         QFETCH(std::optional<ParsedEntry>, expected);
         QCOMPARE(HostsParser::parseEntry(line), expected);
     }
 
-    void isValidIP_data()
-    {
+    void isValidIP_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("IPv4") << u"10.0.0.5"_s << true;
@@ -106,15 +100,13 @@ private slots:
         QTest::newRow("very long text") << QString(u'1').repeated(5000) << false;
     }
 
-    void isValidIP()
-    {
+    void isValidIP() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(HostsParser::isValidIP(text), valid);
     }
 
-    void isValidHostname_data()
-    {
+    void isValidHostname_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("ordinary") << u"myapp.test"_s << true;
@@ -135,15 +127,13 @@ private slots:
         QTest::newRow("line feed") << u"a\nb"_s << false;
     }
 
-    void isValidHostname()
-    {
+    void isValidHostname() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(HostsParser::isValidHostname(text), valid);
     }
 
-    void parseInput_data()
-    {
+    void parseInput_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<ParsedInput>>("expected");
         const std::optional<ParsedInput> none;
@@ -157,8 +147,7 @@ private slots:
         QTest::newRow("IPv6 with zone") << u"fe80::1%en0 lan.test"_s << input(u"fe80::1%en0"_s, {u"lan.test"_s});
         QTest::newRow("letter case and duplicates kept")
             << u"MyApp.Test myapp.test"_s << input(u"127.0.0.1"_s, {u"MyApp.Test"_s, u"myapp.test"_s});
-        QTest::newRow("tabs and runs of spaces")
-            << u"\t10.0.0.5  \t a.test "_s << input(u"10.0.0.5"_s, {u"a.test"_s});
+        QTest::newRow("tabs and runs of spaces") << u"\t10.0.0.5  \t a.test "_s << input(u"10.0.0.5"_s, {u"a.test"_s});
         QTest::newRow("out-of-range address is a hostname")
             << u"10.0.0.256 myapp.test"_s << input(u"127.0.0.1"_s, {u"10.0.0.256"_s, u"myapp.test"_s});
         QTest::newRow("address without hostname") << u"10.0.0.5"_s << none;
@@ -171,27 +160,23 @@ private slots:
         QTest::newRow("typed comment") << u"10.0.0.5 a.test # note"_s << none;
     }
 
-    void parseInput()
-    {
+    void parseInput() {
         QFETCH(QString, text);
         QFETCH(std::optional<ParsedInput>, expected);
         QCOMPARE(HostsParser::parseInput(text), expected);
     }
 
     // Lines of megabytes, NUL bytes and long runs of marks must come back quickly with an answer.
-    void hostileLines_data()
-    {
+    void hostileLines_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("isEntry");
         QTest::newRow("four megabytes of marks") << QString(u'#').repeated(4 << 20) << false;
-        QTest::newRow("a mapping with two million hostnames")
-            << u"10.0.0.5"_s + u" a"_s.repeated(2 << 20) << true;
+        QTest::newRow("a mapping with two million hostnames") << u"10.0.0.5"_s + u" a"_s.repeated(2 << 20) << true;
         QTest::newRow("NUL bytes") << QString(u'\0').repeated(1 << 20) << false;
         QTest::newRow("one field of four megabytes") << QString(u'1').repeated(4 << 20) + u" a.test"_s << false;
     }
 
-    void hostileLines()
-    {
+    void hostileLines() {
         QFETCH(QString, line);
         QFETCH(bool, isEntry);
         QCOMPARE(HostsParser::parseEntry(line).has_value(), isEntry);
@@ -200,9 +185,7 @@ private slots:
 
 // Printing optional results makes a failed comparison readable.
 namespace QTest {
-template<>
-char *toString(const std::optional<ParsedEntry> &value)
-{
+template<> char *toString(const std::optional<ParsedEntry> &value) {
     if (!value)
         return qstrdup("no entry");
     const QString text = u"ip %1, hosts [%2], comment %3, %4"_s.arg(
@@ -211,9 +194,7 @@ char *toString(const std::optional<ParsedEntry> &value)
     return qstrdup(text.toUtf8().constData());
 }
 
-template<>
-char *toString(const std::optional<ParsedInput> &value)
-{
+template<> char *toString(const std::optional<ParsedInput> &value) {
     if (!value)
         return qstrdup("nothing");
     return qstrdup(u"ip %1, hosts [%2]"_s.arg(value->ip, value->hosts.join(u", ")).toUtf8().constData());

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Records the published signals in the order they fire.
+class SignalLog {
+public:
+    explicit SignalLog(HostsStore &store) {
+        QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
+        QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
+        QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
+        QObject::connect(&store, &HostsStore::baselineChanged, [this] { names << u"baseline"_s; });
+        QObject::connect(&store, &HostsStore::isApplyingChanged, [this] { names << u"isApplying"_s; });
+        QObject::connect(&store, &HostsStore::lastErrorChanged, [this] { names << u"lastError"_s; });
+    }
+    QStringList names;
+};
+
+const QByteArray sample = "127.0.0.1 localhost\n10.0.0.5 a.test\n# 10.0.0.6 myapp.test\n";
+} // namespace
+
+class TestStagedEdits : public QObject {
+    Q_OBJECT
+private slots:
+    void toggleTwiceIsNoChange() {
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        const QUuid id = entryNamed(*store, u"a.test"_s).id;
+        SignalLog log(*store);
+        store->toggle(id);
+        QCOMPARE(log.names, QStringList{u"entries"_s});
+        QVERIFY(store->hasUnsavedChanges());
+        QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.5 a.test\n# 10.0.0.6 myapp.test\n"_s);
+        const HostEntry toggled = store->entries().value(id);
+        QVERIFY(!toggled.isEnabled);
+        QVERIFY2(toggled.originalEnabled && toggled.raw == u"10.0.0.5 a.test"_s, "only isEnabled changes");
+        store->toggle(id);
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(store->serialized().toUtf8(), sample);
+    }
+
+    void removeLeavesNoEmptyLine() {
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        const QUuid id = entryNamed(*store, u"a.test"_s).id;
+        SignalLog log(*store);
+        store->remove(id);
+        QCOMPARE(log.names, (QStringList{u"entries"_s, u"order"_s}));
+        QVERIFY(!store->entries().contains(id));
+        QVERIFY(!store->order().contains(id));
+        QCOMPARE(store->lines().size(), 4);
+        QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.6 myapp.test\n"_s);
+    }
+
+    void addThenRemoveIsNoChange() {
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        SignalLog log(*store);
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"new.test"_s}));
+        QCOMPARE(log.names, (QStringList{u"entries"_s, u"order"_s, u"lines"_s}));
+        QCOMPARE(store->serialized(), QString::fromUtf8(sample) + u"\n127.0.0.1\tnew.test\n"_s);
+        store->remove(store->order().back());
+        QVERIFY2(!store->hasUnsavedChanges(), "the dangling line of a removed new mapping writes nothing");
+    }
+
+    void removeThenAddAgain() {
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        store->remove(entryNamed(*store, u"a.test"_s).id);
+        QVERIFY(store->add(u"10.0.0.5"_s, {u"a.test"_s}));
+        QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.6 myapp.test\n\n10.0.0.5\ta.test\n"_s);
+    }
+
+    void addedMappingsFollowEachOther() {
+        StoreFixture fixture("10.0.0.5 a.test");
+        const auto store = fixture.makeStore();
+        QVERIFY(store->add(u"10.0.0.6"_s, {u"b.test"_s, u"c.test"_s}));
+        QVERIFY(store->add(u"10.0.0.7"_s, {u"d.test"_s}));
+        QCOMPARE(store->serialized(), u"10.0.0.5 a.test\n10.0.0.6\tb.test c.test\n10.0.0.7\td.test\n"_s);
+        store->toggle(entryNamed(*store, u"b.test"_s).id);
+        QCOMPARE(store->serialized(), u"10.0.0.5 a.test\n# 10.0.0.6\tb.test c.test\n10.0.0.7\td.test\n"_s);
+        const HostEntry added = entryNamed(*store, u"d.test"_s);
+        QVERIFY(!added.raw && !added.comment && added.isEnabled && added.originalEnabled);
+    }
+
+    void ignoredEdits_data() {
+        QTest::addColumn<QString>("hostname");
+        QTest::newRow("unknown id") << QString();
+        QTest::newRow("localhost") << u"localhost"_s;
+        QTest::newRow("broadcasthost in capitals") << u"BroadcastHost"_s;
+    }
+
+    void ignoredEdits() {
+        QFETCH(QString, hostname);
+        StoreFixture fixture("127.0.0.1 localhost\n255.255.255.255 BroadcastHost\n10.0.0.5 a.test\n");
+        const auto store = fixture.makeStore();
+        const QUuid id = hostname.isNull() ? QUuid::createUuid() : entryNamed(*store, hostname).id;
+        SignalLog log(*store);
+        store->toggle(id);
+        store->remove(id);
+        QVERIFY(log.names.isEmpty());
+        QCOMPARE(store->order().size(), 3);
+        QVERIFY(!store->hasUnsavedChanges());
+    }
+
+    void addKnownHostnames_data() {
+        QTest::addColumn<QStringList>("hostnames");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("empty list") << QStringList{} << false << QStringList{};
+        QTest::newRow("known in another case, switched off") << QStringList{u"MyApp.Test"_s} << false << QStringList{};
+        QTest::newRow("known and new") << QStringList{u"MyApp.Test"_s, u"other.test"_s} << true
+                                       << QStringList{u"other.test"_s};
+        QTest::newRow("system hostname") << QStringList{u"LOCALHOST"_s} << false << QStringList{};
+        QTest::newRow("two spellings of one new name")
+            << QStringList{u"a.new"_s, u"A.new"_s} << true << QStringList{u"a.new"_s, u"A.new"_s};
+        QTest::newRow("non-ASCII name known in capitals")
+            << QStringList{u"\u00e9t\u00e9.test"_s} << false << QStringList{};
+    }
+
+    void addKnownHostnames() {
+        QFETCH(QStringList, hostnames);
+        QFETCH(bool, added);
+        QFETCH(QStringList, kept);
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        // The line grammar takes only ASCII hostnames, so a non-ASCII mapping can only come from add.
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"\u00c9T\u00c9.test"_s}));
+        const QString before = store->serialized();
+        const qsizetype count = store->order().size();
+
+        QCOMPARE(store->add(u"10.0.0.1"_s, hostnames), added);
+        if (!added) {
+            QCOMPARE(store->serialized(), before);
+            QCOMPARE(store->order().size(), count);
+            return;
+        }
+        const HostEntry entry = store->entries().value(store->order().back());
+        QCOMPARE(entry.hostnames, kept);
+        QCOMPARE(entry.ip, u"10.0.0.1"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStagedEdits)
+#include "tst_stagededits.moc"
