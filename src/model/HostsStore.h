@@ -28,15 +28,15 @@ public:
 
         bool isEntry() const { return std::holds_alternative<QUuid>(m_value); }
         // The text of a raw line; empty for an entry line.
-        QString text() const { return isEntry() ? QString() : std::get<QString>(m_value); }
+        const QString &text() const;
         // The entry's id; null for a raw line.
         QUuid entryId() const { return isEntry() ? std::get<QUuid>(m_value) : QUuid(); }
 
     private:
         explicit Line(std::variant<QString, QUuid> value)
-            : m_value(std::move(value)) {}
+            : m_value(std::move(value))
+        {}
         std::variant<QString, QUuid> m_value;
-        friend class HostsStore;
     };
 
     using EntryTable = QHash<QUuid, HostEntry>;
@@ -54,6 +54,9 @@ public:
     Q_PROPERTY(int customCount READ customCount NOTIFY documentChanged)
     Q_PROPERTY(int activeCustomCount READ activeCustomCount NOTIFY documentChanged)
     Q_PROPERTY(int systemCount READ systemCount NOTIFY documentChanged)
+
+    // Where the backups taken before each write go.
+    Q_PROPERTY(QString backupsFolder READ backupsFolder CONSTANT)
 
     // Loads the file at once.
     explicit HostsStore(HostsStoreEnvironment environment = {}, QObject *parent = nullptr);
@@ -76,6 +79,9 @@ public:
     Q_SIGNAL void documentChanged();
 
     const HostsStoreEnvironment &environment() const { return m_environment; }
+    // The environment's backups folder, or "Vandrell/Backups" under the user's data location (empty when
+    // the system reports no such location).
+    QString backupsFolder() const;
 
     // Re-reads the file and rebuilds the model; on failure only lastError changes.
     Q_INVOKABLE void load();
@@ -90,7 +96,8 @@ public:
 
     // The complete text of the file as the model would write it, ending in exactly one line feed.
     Q_INVOKABLE QString serialized() const;
-    bool hasUnsavedChanges() const { return serialized() != m_baseline; }
+    // serialized() differs from baseline.
+    bool hasUnsavedChanges() const;
 
     // Staged edits. toggle and remove ignore unknown ids and system entries; add returns whether a mapping
     // was created from the hostnames not mapped yet.
@@ -110,8 +117,8 @@ private:
     void setApplying(bool applying);
     void setLastError(std::optional<QString> message);
 
-    void appendLineText(QString &out, const HostEntry &entry) const;
     std::optional<QString> readHostsFile() const;
+    void endApply(std::optional<QString> failureMessage);
 
     HostsStoreEnvironment m_environment;
     QList<Line> m_lines;

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Copies before every write, kept in a folder of the user's own: "hosts_" and the local date and time.
+inline constexpr int backupsKept = 20;
+
+// "Vandrell/Backups" under the user's data location; empty when the system reports none.
+QString defaultBackupsFolder();
+
+// Copies the file at `hostsPath` into `folder` (created with its parents) under the current time, then
+// deletes the oldest backups, by name, beyond the newest `backupsKept`. Returns why the copy could not be
+// made, or nothing once it exists; failures to list or delete old backups are ignored.
+std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folder);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QObject;
+
+// Writes a new hosts file as the superuser: a short shell script, run once the user has authenticated,
+// writes a temporary file next to /etc/hosts, fixes its mode and owner, renames it over /etc/hosts and
+// flushes the resolver caches. Keeps no state: every write draws its own delimiter and runs one process.
+namespace PrivilegedWriter {
+
+// The write failed; the message is shown to the user. One containing "-128" means the user dismissed the
+// authentication.
+struct WriteError {
+    QString message;
+};
+
+// The process that runs the script could not be started; the message is the system's description.
+struct LaunchError {
+    QString message;
+};
+
+using Failure = std::variant<WriteError, LaunchError>;
+QString message(const Failure &failure);
+
+// Called exactly once when a write has ended: with nothing on success.
+using Completion = std::function<void(std::optional<Failure>)>;
+
+// Starts writing `text` as the new /etc/hosts and returns at once. `done` is called on the thread of
+// `context`, never synchronously and never after `context` is destroyed. `privilegeStep` is the program
+// and leading arguments that run the script as the superuser; empty for the platform's own.
+void writeHostsFile(const QString &text, QObject *context, Completion done, const QStringList &privilegeStep = {});
+
+// The steps of a write, built and checked on every platform.
+
+inline constexpr qsizetype maxTextBytes = 199'999;
+
+// Why `text` must not be written, measured before the final line feed is added; nothing when it may be.
+std::optional<WriteError> refusal(const QString &text);
+// `text` ending in a line feed: the same suffix test as the store's serialisation.
+QString withFinalLineFeed(QString text);
+// "VANDRELL_EOF_" and the 32 upper-case hex digits of a new random UUID.
+QString newDelimiter();
+
+// The nine-line script for each platform; `text` must end in a line feed.
+QString macScript(const QString &text, const QString &delimiter);
+QString linuxScript(const QString &text, const QString &delimiter);
+
+// `script` as the body of an AppleScript string literal.
+QString appleScriptEscaped(const QString &script);
+// The one-line AppleScript statement that runs `script` with administrator privileges.
+QString appleScript(const QString &script);
+
+} // namespace PrivilegedWriter

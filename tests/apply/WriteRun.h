@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "apply/PrivilegedWriter.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+
+#include <optional>
+
+// A stand-in for pkexec (the authentication step alone): a shell running `code`, with the command pkexec
+// would run as "$@".
+inline QStringList fakePrivilegeStep(const QString &code)
+{
+    return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), code, QStringLiteral("fake-pkexec")};
+}
+
+// One writeHostsFile call, waited for in the event loop.
+struct WriteRun {
+    int completions = 0;
+    bool completedSynchronously = false;
+    std::optional<PrivilegedWriter::Failure> failure;
+
+    bool isWriteError() const { return failure && std::holds_alternative<PrivilegedWriter::WriteError>(*failure); }
+    bool isLaunchError() const { return failure && std::holds_alternative<PrivilegedWriter::LaunchError>(*failure); }
+    QString message() const { return failure ? PrivilegedWriter::message(*failure) : QString(); }
+};
+
+inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep = {})
+{
+    QObject context;
+    WriteRun run;
+    bool returned = false;
+    PrivilegedWriter::writeHostsFile(
+        text, &context,
+        [&](std::optional<PrivilegedWriter::Failure> failure) {
+            ++run.completions;
+            run.completedSynchronously = !returned;
+            run.failure = std::move(failure);
+        },
+        privilegeStep);
+    returned = true;
+    // The caller checks completions; a run that never completes leaves it at 0.
+    (void)QTest::qWaitFor([&] { return run.completions > 0; }, 10000);
+    // A second completion would arrive right behind the first.
+    QTest::qWait(20);
+    return run;
+}
