@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PanelWindow.h"
+#include "TrayItem.h"
+#include "model/HostsStore.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vandrell"));
+    QApplication::setDesktopFileName(QStringLiteral("vandrell"));
+
+    HostsStore store;
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray the panel is the program's window, and closing it ends the program.
+        PanelWindow panel(&store, PanelWindow::Mode::OrdinaryWindow);
+        panel.show();
+        return QApplication::exec();
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
+    TrayItem tray(&store, &panel);
+    tray.show();
+    return QApplication::exec();
+}

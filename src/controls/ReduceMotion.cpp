@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReduceMotion.h"
+
+#include "SystemReduceMotion.h"
+
+ReduceMotion::ReduceMotion(QObject *parent)
+    : QObject(parent)
+    , m_enabled(systemReducesMotion())
+{
+}
+
+void ReduceMotion::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    emit enabledChanged();
+}

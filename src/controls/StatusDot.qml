@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Shapes
+import Vandrell.Controls
+
+// Whether a mapping is on: a teal-to-green dot with a soft green glow when on, a faint ring when off,
+// cross-fading with the toggle's spring.
+Item {
+    id: root
+
+    property bool on: true
+
+    implicitWidth: 12
+    implicitHeight: 12
+
+    Shape {
+        id: glow
+
+        anchors.centerIn: parent
+        width: 15
+        height: 15
+        opacity: root.on ? 1 : 0
+
+        Behavior on opacity {
+            Spring {
+                response: 0.15
+            }
+        }
+
+        ShapePath {
+            strokeColor: "transparent"
+            fillGradient: RadialGradient {
+                centerX: 7.5
+                centerY: 7.5
+                centerRadius: 7.5
+                focalX: 7.5
+                focalY: 7.5
+                GradientStop {
+                    position: 0.55
+                    color: Theme.withAlpha(Theme.green, 0.5)
+                }
+                GradientStop {
+                    position: 1
+                    color: Theme.withAlpha(Theme.green, 0)
+                }
+            }
+            PathAngleArc {
+                centerX: 7.5
+                centerY: 7.5
+                radiusX: 7.5
+                radiusY: 7.5
+                sweepAngle: 360
+            }
+        }
+    }
+
+    Rectangle {
+        id: filled
+
+        anchors.centerIn: parent
+        width: 9
+        height: 9
+        radius: 4.5
+        // A horizontal gradient turned by 45 degrees runs from the top-leading to the bottom-trailing
+        // corner; turning a circle leaves its outline unchanged.
+        rotation: 45
+        antialiasing: true
+        opacity: root.on ? 1 : 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: Theme.teal
+            }
+            GradientStop {
+                position: 1
+                color: Theme.green
+            }
+        }
+
+        Behavior on opacity {
+            Spring {
+                response: 0.15
+            }
+        }
+    }
+
+    Rectangle {
+        id: ring
+
+        anchors.centerIn: parent
+        width: 9
+        height: 9
+        radius: 4.5
+        color: "transparent"
+        border.width: 1.5
+        border.color: Theme.withAlpha(Theme.secondaryLabel, 0.5)
+        antialiasing: true
+        opacity: root.on ? 0 : 1
+
+        Behavior on opacity {
+            Spring {
+                response: 0.15
+            }
+        }
+    }
+}

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Vandrell.Controls
+import Vandrell.Panel
+
+// The scrolling list: a row per custom mapping, or the empty state when there is none, then the system
+// section. Rows are created lazily and keyed by entry id, so a row keeps its identity while the entries
+// around it change; toggles and removals animate the rows that move or go.
+ListView {
+    id: root
+
+    required property HostsStore store
+    required property bool systemExpanded
+    // The padded content's height, whether or not it fits the list.
+    readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin
+
+    signal systemToggleRequested
+
+    topMargin: 8
+    bottomMargin: 8
+    spacing: 2
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    model: EntryListModel {
+        id: customEntries
+
+        store: root.store
+        kind: EntryListModel.Custom
+    }
+
+    delegate: EntryRow {
+        x: 8
+        width: root.width - 16
+        store: root.store
+    }
+
+    header: customEntries.count === 0 ? emptyState : null
+
+    footer: Item {
+        width: root.width
+        height: systemEntries.count > 0 ? section.height + 2 : 0
+        visible: systemEntries.count > 0
+
+        SystemSection {
+            id: section
+
+            x: 8
+            y: 2
+            width: root.width - 16
+            store: root.store
+            entries: systemEntries
+            expanded: root.systemExpanded
+            followsRows: customEntries.count > 0
+            onToggleRequested: root.systemToggleRequested()
+        }
+    }
+
+    // Toggles move a row within the list, removals take one out; the rows around them follow.
+    move: Transition {
+        Spring {
+            response: 0.15
+            property: "y"
+        }
+    }
+    moveDisplaced: Transition {
+        Spring {
+            response: 0.15
+            property: "y"
+        }
+    }
+    remove: Transition {
+        Spring {
+            response: 0.18
+            property: "opacity"
+            to: 0
+        }
+    }
+    removeDisplaced: Transition {
+        Spring {
+            response: 0.18
+            property: "y"
+        }
+    }
+
+    EntryListModel {
+        id: systemEntries
+
+        store: root.store
+        kind: EntryListModel.System
+    }
+
+    Component {
+        id: emptyState
+
+        EmptyState {
+            x: 8
+            width: root.width - 16
+        }
+    }
+}
