@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString nulCharacterMessage = QStringLiteral("The hosts file contains a NUL character. Refusing to write.");
+
 using ScriptBuilder = QString (*)(const QString &text, const QString &delimiter);
 
 struct HereDocument {
@@ -24,7 +26,8 @@ struct HereDocument {
 
 // Reads the script the way the shell does: the here-document opened by <<'delimiter' ends at the first
 // line that is exactly the delimiter.
-std::optional<HereDocument> readHereDocument(const QString &script, const QString &delimiter) {
+std::optional<HereDocument> readHereDocument(const QString &script, const QString &delimiter)
+{
     const QString opener = QStringLiteral("<<'") + delimiter + QStringLiteral("'\n");
     const qsizetype opened = script.indexOf(opener);
     if (opened < 0)
@@ -43,7 +46,8 @@ std::optional<HereDocument> readHereDocument(const QString &script, const QStrin
     return std::nullopt;
 }
 
-void checkScript(ScriptBuilder build, const QString &text, const QString &delimiter) {
+void checkScript(ScriptBuilder build, const QString &text, const QString &delimiter)
+{
     const QString script = build(text, delimiter);
     const std::optional<HereDocument> read = readHereDocument(script, delimiter);
     require(read.has_value(), "the script holds a closed here-document");
@@ -54,8 +58,8 @@ void checkScript(ScriptBuilder build, const QString &text, const QString &delimi
             "the script around the here-document does not depend on the text");
 
     const QString quotedPrefix = QStringLiteral("do shell script \"");
-    const QString quotedSuffix = QStringLiteral("\" with administrator privileges with prompt \"") +
-                                 PrivilegedWriter::authenticationPrompt() + u'"';
+    const QString quotedSuffix =
+        QStringLiteral("\" with administrator privileges with prompt \"Vandrell wants to update your hosts file.\"");
     const QString statement = PrivilegedWriter::appleScript(script);
     require(statement.startsWith(quotedPrefix), "the AppleScript statement runs a shell script");
 
@@ -78,12 +82,12 @@ void checkScript(ScriptBuilder build, const QString &text, const QString &delimi
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<PrivilegedWriter::WriteError> refusal = PrivilegedWriter::refusal(text);
     if (text.contains(QChar(u'\0'))) {
-        require(refusal && refusal->message == PrivilegedWriter::nulCharacterMessage(),
-                "a text with a NUL character is refused");
+        require(refusal && refusal->message == nulCharacterMessage, "a text with a NUL character is refused");
         return 0;
     }
     require(!refusal, "a small text without NUL characters may be written");
