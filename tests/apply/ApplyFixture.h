@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A store on a hosts file with its backups in a temporary folder; the write goes through `privilegeStep`.
+class ApplyFixture {
+public:
+    QString backupsFolder() const { return m_dir.filePath(QStringLiteral("Backups")); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<HostsStore> makeStore(const QString &hostsPath, const QStringList &privilegeStep) const
+    {
+        return std::make_unique<HostsStore>(HostsStoreEnvironment{
+            .hostsPath = hostsPath, .backupsFolder = backupsFolder(), .writeCommand = privilegeStep});
+    }
+
+    QStringList backups() const { return QDir(backupsFolder()).entryList(QDir::Files, QDir::Name); }
+
+    QByteArray backupContent(const QString &name) const { return readBytes(backupsFolder() + u'/' + name); }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeBytes(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Waits until the store's apply has ended.
+inline bool waitForApply(const HostsStore &store)
+{
+    return QTest::qWaitFor([&] { return !store.isApplying(); }, 10000);
+}
+
+// The changes of isApplying and lastError, with their new values, in the order they were published.
+class ApplySignalLog {
+public:
+    explicit ApplySignalLog(const HostsStore &store)
+    {
+        QObject::connect(&store, &HostsStore::isApplyingChanged, &m_context, [this, &store] {
+            names << (store.isApplying() ? QStringLiteral("applying") : QStringLiteral("idle"));
+        });
+        QObject::connect(&store, &HostsStore::lastErrorChanged, &m_context, [this, &store] {
+            names << (store.lastError() ? QStringLiteral("error: ") + *store.lastError() : QStringLiteral("no error"));
+        });
+    }
+    QStringList names;
+
+private:
+    QObject m_context;
+};
