@@ -20,6 +20,8 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     : m_mode(mode)
 {
     engine()->addImportPath(QStringLiteral("qrc:/"));
+    // Qt.quit() from the panel's Quit item.
+    connect(engine(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     setTitle(QStringLiteral("Vandrell"));
     setResizeMode(QQuickView::SizeViewToRootObject);
     if (m_mode == Mode::BesideTrayIcon) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppIcon.h"
 #include "PanelWindow.h"
 #include "TrayItem.h"
 #include "model/HostsStore.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
     QApplication::setDesktopFileName(QStringLiteral("vandrell"));
+    QApplication::setWindowIcon(AppIcon::icon());
 
     HostsStore store;
 

@@ -1,30 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Layouts
 import Vandrell.Controls
 
-// A failure, shown in a red-tinted strip below the list.
+// The store's error message in a red-tinted strip below the list. It has no action of its own: it goes
+// away when a later load or apply clears the message.
 Rectangle {
     id: root
 
-    property string message
+    required property string message
 
     implicitWidth: 360
-    implicitHeight: text.implicitHeight + 16
+    implicitHeight: row.implicitHeight + 16
     color: Theme.withAlpha(Theme.red, 0.08)
 
-    Text {
-        id: text
+    RowLayout {
+        id: row
 
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.margins: 14
-        anchors.verticalCenter: parent.verticalCenter
-        text: root.message
-        textFormat: Text.PlainText
-        font.pixelSize: Theme.captionSize
-        color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 8
+
+        ExclamationTriangleShape {
+            objectName: "warningIcon"
+            pointSize: Theme.captionSize
+            color: Theme.red
+        }
+
+        Text {
+            objectName: "message"
+            Layout.fillWidth: true
+            text: root.message
+            textFormat: Text.PlainText
+            color: Theme.secondaryLabel
+            font.pixelSize: Theme.captionSize
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
     }
 }

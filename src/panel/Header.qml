@@ -1,25 +1,167 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Vandrell.Controls
+import Vandrell.Panel
 
-// The panel's title.
+// The panel's first section: the program's icon and title, a count of the custom entries, and the menu of
+// secondary actions (refresh, open the file in an editor, show the backups, quit). None of them stages edits.
 Item {
     id: root
 
     required property HostsStore store
 
+    readonly property string subtitle: {
+        const total = root.store.customCount;
+        if (total === 0)
+            return "No custom entries";
+        const active = root.store.activeCustomCount;
+        const off = total - active;
+        if (off === 0)
+            return active + " active";
+        return active + " active \u00b7 " + off + " off";
+    }
+    readonly property bool onMac: Qt.platform.os === "osx"
+    // The first rounded face installed, for the title; the default face where there is none.
+    readonly property string titleFamily: {
+        const installed = Qt.fontFamilies();
+        const rounded = ["SF Pro Rounded", "Nunito", "Varela Round", "M PLUS Rounded 1c", "Quicksand"];
+        return rounded.find(family => installed.includes(family)) ?? Qt.application.font.family;
+    }
+
+    function refresh() {
+        root.store.load();
+    }
+
     implicitWidth: 360
-    implicitHeight: title.implicitHeight + 24
+    implicitHeight: row.implicitHeight + 24
 
-    Text {
-        id: title
+    RowLayout {
+        id: row
 
-        anchors.left: parent.left
+        anchors.fill: parent
         anchors.leftMargin: 14
-        anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Vandrell")
-        font.pixelSize: Theme.headlineSize
-        font.bold: true
-        color: Theme.primaryLabel
+        anchors.rightMargin: 14
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 10
+
+        ApplicationIcon {
+            objectName: "appIcon"
+            Layout.preferredWidth: 30
+            Layout.preferredHeight: 30
+        }
+
+        ColumnLayout {
+            spacing: 1
+
+            Text {
+                objectName: "title"
+                text: qsTr("Vandrell")
+                color: Theme.primaryLabel
+                font.family: root.titleFamily
+                font.pixelSize: Theme.headlineSize
+                font.bold: true
+            }
+
+            Text {
+                objectName: "subtitle"
+                text: root.subtitle
+                textFormat: Text.PlainText
+                color: Theme.secondaryLabel
+                font.pixelSize: Theme.captionSize
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        AbstractButton {
+            id: menuButton
+
+            objectName: "moreActionsButton"
+            focusPolicy: Qt.NoFocus
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: qsTr("More actions")
+            contentItem: EllipsisCircleShape {
+                pointSize: 14
+                color: Theme.secondaryLabel
+            }
+
+            onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4)
+        }
+    }
+
+    Menu {
+        id: menu
+
+        objectName: "actionsMenu"
+
+        ShortcutMenuItem {
+            objectName: "refreshItem"
+            text: qsTr("Refresh")
+            shortcut: refreshShortcut.nativeText
+            onTriggered: root.refresh()
+        }
+        ShortcutMenuItem {
+            objectName: "openInEditorItem"
+            text: qsTr("Open hosts file in editor")
+            onTriggered: DesktopActions.openHostsInEditor()
+        }
+        ShortcutMenuItem {
+            objectName: "showBackupsItem"
+            text: root.onMac ? qsTr("Show backups in Finder") : qsTr("Show backups in File Manager")
+            onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
+        }
+        MenuSeparator {}
+        ShortcutMenuItem {
+            objectName: "quitItem"
+            text: qsTr("Quit Vandrell")
+            shortcut: quitShortcut.nativeText
+            onTriggered: Qt.quit()
+        }
+    }
+
+    Shortcut {
+        id: refreshShortcut
+
+        sequence: "Ctrl+R"
+        onActivated: root.refresh()
+    }
+
+    Shortcut {
+        id: quitShortcut
+
+        sequence: "Ctrl+Q"
+        onActivated: Qt.quit()
+    }
+
+    // A menu item that shows its keyboard shortcut at its trailing edge.
+    component ShortcutMenuItem: MenuItem {
+        id: item
+
+        property string shortcut
+
+        contentItem: RowLayout {
+            spacing: 16
+
+            Text {
+                Layout.fillWidth: true
+                leftPadding: item.indicator ? item.indicator.width : 0
+                text: item.text
+                font: item.font
+                color: Theme.text
+                verticalAlignment: Text.AlignVCenter
+            }
+            Text {
+                visible: item.shortcut.length > 0
+                text: item.shortcut
+                font: item.font
+                color: Theme.secondaryLabel
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
     }
 }

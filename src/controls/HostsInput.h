@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The add-entry field's text read as a mapping, for the input bar's preview and its Return action.
+class HostsInput : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // {ip, hosts} when the text, without surrounding space separators and tabs, is a mapping; undefined
+    // otherwise. Line breaks are not trimmed, so text holding one never parses.
+    Q_INVOKABLE QVariant parse(const QString &text) const;
+};

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+// Whether the desktop blends translucent windows with what lies behind them, asked afresh on every call
+// since a compositor can start or stop while the program runs.
+class Compositor : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE bool isActive() const;
+    // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11). Does
+    // nothing for a window not shown yet.
+    Q_INVOKABLE void requestBlurBehind(QWindow *window) const;
+};
