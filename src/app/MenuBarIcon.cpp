@@ -35,8 +35,8 @@ QLineF link(QPointF from, QPointF to)
 
 void fillNode(QPainter &painter, const Node &node)
 {
-    painter.drawEllipse(QRectF(node.centre.x() - node.radius, node.centre.y() - node.radius, 2 * node.radius,
-                               2 * node.radius));
+    painter.drawEllipse(
+        QRectF(node.centre.x() - node.radius, node.centre.y() - node.radius, 2 * node.radius, 2 * node.radius));
 }
 
 QIcon make(bool dirty)

@@ -26,6 +26,7 @@ Rectangle {
     Text {
         id: label
 
+        objectName: "badgeText"
         anchors.centerIn: parent
         text: "+" + root.count
         font.pixelSize: 9

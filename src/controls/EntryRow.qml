@@ -17,7 +17,7 @@ Item {
     required property bool isSystem
 
     readonly property bool hovering: hover.hovered
-    readonly property string accessibleLabel: root.hostnames.concat([root.ip]).join(", ")
+    readonly property string accessibleLabel: root.hostnames.join(", ") + ", " + root.ip
                                               + (root.isSystem ? qsTr(", system entry, locked") : "")
     readonly property string accessibleValue: root.isEnabled ? qsTr("on") : qsTr("off")
     readonly property string accessibleHint: root.isSystem ? "" : qsTr("Toggles this entry on or off.")
@@ -74,6 +74,8 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: root.accessibleLabel
         Accessible.description: root.accessibleHint
+        Accessible.checkable: true
+        Accessible.checked: root.isEnabled
 
         onClicked: root.toggle()
 

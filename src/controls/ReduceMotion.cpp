@@ -6,8 +6,7 @@
 ReduceMotion::ReduceMotion(QObject *parent)
     : QObject(parent)
     , m_enabled(systemReducesMotion())
-{
-}
+{}
 
 void ReduceMotion::setEnabled(bool enabled)
 {

@@ -13,7 +13,7 @@ namespace {
 std::vector<bool> longestIncreasingRun(const std::vector<qsizetype> &sequence)
 {
     const std::size_t n = sequence.size();
-    std::vector<std::size_t> tails;   // tails[k]: index of the smallest last element of a run of length k+1
+    std::vector<std::size_t> tails; // tails[k]: index of the smallest last element of a run of length k+1
     std::vector<qsizetype> previous(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
         const auto place = std::lower_bound(tails.begin(), tails.end(), sequence[i],
@@ -200,9 +200,9 @@ void EntryListModel::arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetyp
             cursor = row;
         } else if (what == 0) {
             const QUuid id = next[t].id;
-            const qsizetype from = std::find_if(m_rows.cbegin(), m_rows.cend(),
-                                                [&](const HostEntry &row) { return row.id == id; }) -
-                                   m_rows.cbegin();
+            const qsizetype from =
+                std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const HostEntry &row) { return row.id == id; }) -
+                m_rows.cbegin();
             const qsizetype to = cursor + 1;
             if (from == to) {
                 cursor = to;

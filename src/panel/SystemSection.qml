@@ -16,8 +16,6 @@ Column {
     // Asks the panel to flip its expanded state.
     signal toggleRequested
 
-    implicitWidth: 344
-
     AbstractButton {
         id: headerButton
 

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostsHarness.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QVariantMap rowFields(const HostEntry &entry)
+{
+    return {{QStringLiteral("entryId"), entry.id},
+            {QStringLiteral("ip"), entry.ip},
+            {QStringLiteral("hostnames"), entry.hostnames},
+            {QStringLiteral("isEnabled"), entry.isEnabled},
+            {QStringLiteral("isSystem"), entry.isSystem()}};
+}
+} // namespace
+
+HostsHarness::HostsHarness(QObject *parent)
+    : QObject(parent)
+{
+    writeFile(QString());
+    const QString gate = m_dir.filePath(QStringLiteral("authentication"));
+    const QString step = QStringLiteral("echo started >> '%1.starts'; while [ ! -e '%1.status' ]; do sleep 0.02; done; "
+                                        "status=$(cat '%1.status'); rm '%1.status'; exit $status")
+                             .arg(gate);
+    m_store = std::make_unique<HostsStore>(HostsStoreEnvironment{
+        .hostsPath = path(),
+        .backupsFolder = m_dir.filePath(QStringLiteral("Backups")),
+        .writeCommand = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), step, QStringLiteral("fake-pkexec")}});
+}
+
+HostsHarness::~HostsHarness() = default;
+
+QString HostsHarness::path() const
+{
+    return m_dir.filePath(QStringLiteral("hosts"));
+}
+
+void HostsHarness::useFile(const QString &text)
+{
+    writeFile(text);
+    m_store->load();
+}
+
+void HostsHarness::writeFile(const QString &text)
+{
+    QFile file(path());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write the test hosts file %s", qPrintable(path()));
+}
+
+void HostsHarness::removeFile()
+{
+    QFile::remove(path());
+}
+
+QVariantMap HostsHarness::customEntry(int index) const
+{
+    return rowFields(m_store->customEntries().value(index));
+}
+
+QVariantMap HostsHarness::systemEntry(int index) const
+{
+    return rowFields(m_store->systemEntries().value(index));
+}
+
+QStringList HostsHarness::customNames() const
+{
+    QStringList names;
+    for (const HostEntry &entry : m_store->customEntries())
+        names.append(entry.hostnames.value(0));
+    return names;
+}
+
+bool HostsHarness::isEnabled(const QVariant &id) const
+{
+    return m_store->entries().value(id.toUuid()).isEnabled && contains(id);
+}
+
+bool HostsHarness::contains(const QVariant &id) const
+{
+    return m_store->entries().contains(id.toUuid());
+}
+
+int HostsHarness::authenticationStarts() const
+{
+    QFile starts(m_dir.filePath(QStringLiteral("authentication.starts")));
+    return starts.open(QIODevice::ReadOnly) ? int(starts.readAll().count('\n')) : 0;
+}
+
+void HostsHarness::finishAuthentication(int status)
+{
+    // Written aside and renamed, so that the stand-in never reads a half-written status.
+    const QString path = m_dir.filePath(QStringLiteral("authentication.status"));
+    QFile file(path + QStringLiteral(".part"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(QByteArray::number(status)) < 0)
+        qFatal("cannot release the authentication stand-in");
+    file.close();
+    if (!QFile::rename(file.fileName(), path))
+        qFatal("cannot release the authentication stand-in");
+}
+
+int HostsHarness::backupCount() const
+{
+    return int(QDir(m_dir.filePath(QStringLiteral("Backups"))).entryList(QDir::Files).size());
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostsStore.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
+
+// What a QML test needs around the real store: a hosts file in a temporary folder, a store on it, and the
+// entries as the views' models present them.
+class HostsHarness : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(HostsStore *store READ store CONSTANT)
+public:
+    explicit HostsHarness(QObject *parent = nullptr);
+    ~HostsHarness() override;
+
+    HostsStore *store() const { return m_store.get(); }
+
+    // Writes the file and loads it into the store.
+    Q_INVOKABLE void useFile(const QString &text);
+    // Writes the file behind the store's back, as another program would.
+    Q_INVOKABLE void writeFile(const QString &text);
+    // Makes the file unreadable by removing it.
+    Q_INVOKABLE void removeFile();
+
+    // The custom or system entry at `index` in display order, with the fields an entry row takes.
+    Q_INVOKABLE QVariantMap customEntry(int index) const;
+    Q_INVOKABLE QVariantMap systemEntry(int index) const;
+    // The first hostnames of the custom entries in display order.
+    Q_INVOKABLE QStringList customNames() const;
+    // Whether the entry with this id is switched on; false when there is none.
+    Q_INVOKABLE bool isEnabled(const QVariant &id) const;
+    Q_INVOKABLE bool contains(const QVariant &id) const;
+
+    // The store's authentication step is a stand-in that never runs the write script: it counts its starts
+    // and waits until finishAuthentication gives it the status to end with (0: authenticated and written,
+    // 126: dismissed, others: failed).
+    Q_INVOKABLE int authenticationStarts() const;
+    Q_INVOKABLE void finishAuthentication(int status);
+    // Backups the applies have made.
+    Q_INVOKABLE int backupCount() const;
+
+private:
+    QString path() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostsStore> m_store;
+};
