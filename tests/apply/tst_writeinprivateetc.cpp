@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ApplyFixture.h"
+#include "WriteRun.h"
+
+#include "apply/PrivilegedWriterLinux.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using PrivilegedWriter::pkexecStep;
+
+// The real write script, run as root by the real shell (and by the real pkexec), on a throwaway copy of
+// /etc that in-private-etc mounts in a namespace of this process's own.
+namespace {
+
+const QString hostsPath = u"/etc/hosts"_s;
+const QByteArray original = "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n10.0.0.5 a.test\n";
+const QStringList passThroughPkexec = fakePrivilegeStep(u"exec \"$@\""_s);
+
+// Runs a command; its standard output, or nothing when it fails.
+std::optional<QString> run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool shell(const QString &command)
+{
+    return run(u"/bin/sh"_s, {u"-c"_s, command}).has_value();
+}
+
+// The address the system resolver gives for `name`; empty when it knows none.
+QString resolve(const QString &name)
+{
+    return run(u"/usr/bin/getent"_s, {u"hosts"_s, name})
+        .value_or(QString())
+        .section(u' ', 0, 0, QString::SectionSkipEmpty);
+}
+
+QStringList leftoverTemporaryFiles()
+{
+    return QDir(u"/etc"_s).entryList({u"hosts.vandrell.*"_s}, QDir::Files | QDir::Hidden);
+}
+
+struct FileState {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState fileState(const QString &path)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_mode & 07777, info.st_uid, info.st_gid};
+}
+
+// Replaces /etc/hosts by `content`, owned by nobody with mode 600, so that the script's mode and owner show.
+void prepareHosts(const QByteArray &content)
+{
+    ApplyFixture::writeBytes(hostsPath, content);
+    QVERIFY(shell(u"chown 65534:65534 /etc/hosts && chmod 600 /etc/hosts"_s));
+}
+
+} // namespace
+
+class TestWriteInPrivateEtc : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
+            QSKIP(qPrintable(u"not inside a private /etc: "_s +
+                             qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
+        QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
+    }
+
+    void init() { prepareHosts(original); }
+
+    void cleanup()
+    {
+        for (const QString &name : leftoverTemporaryFiles())
+            QFile::remove(u"/etc/"_s + name);
+    }
+
+    void scriptWritesTheTextExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("mappings and comments")
+            << u"127.0.0.1\tlocalhost\n# dev\n10.0.0.5   a.test b.test # x\n"_s
+            << QByteArray("127.0.0.1\tlocalhost\n# dev\n10.0.0.5   a.test b.test # x\n");
+        QTest::newRow("quotes and backslashes")
+            << u"# it's \"quoted\" \\ and \\\\ and \\n\n"_s << QByteArray("# it's \"quoted\" \\ and \\\\ and \\n\n");
+        QTest::newRow("dollars and back-quotes") << u"# $HOME ${PATH} $(touch /etc/ran) `touch /etc/ran`\n"_s
+                                                 << QByteArray("# $HOME ${PATH} $(touch /etc/ran) `touch /etc/ran`\n");
+        QTest::newRow("lines that look like shell commands")
+            << u"touch /etc/ran\n'; touch /etc/ran; '\nEOF\n"_s
+            << QByteArray("touch /etc/ran\n'; touch /etc/ran; '\nEOF\n");
+        QTest::newRow("a delimiter left from an earlier write")
+            << u"VANDRELL_EOF_0123456789ABCDEF0123456789ABCDEF\ntouch /etc/ran\n"_s
+            << QByteArray("VANDRELL_EOF_0123456789ABCDEF0123456789ABCDEF\ntouch /etc/ran\n");
+        QTest::newRow("characters beyond ASCII, tabs, carriage returns")
+            << u"10.0.0.5\tcafé.test ÁāĉĊ # 日本 😀\r\n\t\r\n"_s
+            << QByteArray("10.0.0.5\tcaf\xC3\xA9.test \xC3\x81\xC4\x81\xC4\x89\xC4\x8A # \xE6\x97\xA5\xE6\x9C\xAC "
+                          "\xF0\x9F\x98\x80\r\n\t\r\n");
+        QTest::newRow("no final line feed") << u"10.0.0.5 a.test"_s << QByteArray("10.0.0.5 a.test\n");
+        QTest::newRow("empty text") << QString() << QByteArray("\n");
+        QTest::newRow("largest text, written as 200,000 bytes")
+            << QString(199'999, u'#') << QByteArray(199'999, '#') + '\n';
+    }
+
+    void scriptWritesTheTextExactly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        const WriteRun run = runWrite(text);
+        QVERIFY2(!run.failure, qPrintable(run.message()));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), written);
+        const FileState state = fileState(hostsPath);
+        QCOMPARE(state.mode, mode_t(0644));
+        QCOMPARE(state.owner, uid_t(0));
+        QCOMPARE(state.group, gid_t(0));
+        QCOMPARE(leftoverTemporaryFiles(), QStringList());
+        QVERIFY2(!QFile::exists(u"/etc/ran"_s), "the shell must not run anything of the file's text");
+    }
+
+    void resolverReadsTheNewFile()
+    {
+        QCOMPARE(resolve(u"myapp.test"_s), QString());
+        const WriteRun run = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n10.1.2.3 other.test\n"_s);
+        QVERIFY2(!run.failure, qPrintable(run.message()));
+        QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
+        QCOMPARE(resolve(u"other.test"_s), u"10.1.2.3"_s);
+    }
+
+    // A failing step stops the script; its own status never passes for a dismissed authentication.
+    void failingStep_data()
+    {
+        QTest::addColumn<QString>("breakIt");
+        QTest::addColumn<QString>("repairIt");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only /etc") << u"mount -o remount,bind,ro /etc"_s << u"mount -o remount,bind,rw /etc"_s
+                                        << u"/bin/mktemp: failed to create file via template "
+                                           u"‘/etc/hosts.vandrell.XXXXXX’: Read-only file system"_s;
+        QTest::newRow("a step the shell cannot execute (status 126)")
+            << u"mount --bind \"$NOT_EXECUTABLE\" /bin/chmod"_s << u"umount /bin/chmod"_s
+            << u"/bin/sh: 6: /bin/chmod: Permission denied"_s;
+        QTest::newRow("a step whose interpreter is missing (status 127)")
+            << u"mount --bind \"$NO_INTERPRETER\" /bin/chown"_s << u"umount /bin/chown"_s
+            << u"/bin/sh: 7: /bin/chown: not found"_s;
+    }
+
+    void failingStep()
+    {
+        QFETCH(QString, breakIt);
+        QFETCH(QString, repairIt);
+        QFETCH(QString, message);
+        QTemporaryDir tools;
+        const QString notExecutable = tools.filePath(u"not-executable"_s);
+        const QString noInterpreter = tools.filePath(u"no-interpreter"_s);
+        ApplyFixture::writeBytes(notExecutable, "#!/bin/sh\n");
+        ApplyFixture::writeBytes(noInterpreter, "#!/nonexistent/interpreter\n");
+        QVERIFY(QFile::setPermissions(noInterpreter, QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("NOT_EXECUTABLE", notExecutable.toUtf8());
+        qputenv("NO_INTERPRETER", noInterpreter.toUtf8());
+
+        QVERIFY2(shell(breakIt), qPrintable(breakIt));
+        const WriteRun run = runWrite(u"127.0.0.1\tmyapp.test\n"_s, passThroughPkexec);
+        QVERIFY2(shell(repairIt), qPrintable(repairIt));
+
+        QVERIFY(run.isWriteError());
+        QCOMPARE(run.message(), message);
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), original);
+    }
+
+    void pkexecRunsTheScript()
+    {
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_BUS") != u"1"_s)
+            QSKIP(qPrintable(u"no private system bus: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_BUS_SKIP")));
+        const WriteRun written = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s, pkexecStep());
+        QVERIFY2(!written.failure, qPrintable(written.message()));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
+        QCOMPARE(fileState(hostsPath).mode, mode_t(0644));
+        QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
+
+        QVERIFY(shell(u"mount -o remount,bind,ro /etc"_s));
+        const WriteRun refused = runWrite(u"10.0.0.9 other.test\n"_s, pkexecStep());
+        QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
+        QVERIFY(refused.isWriteError());
+        QVERIFY2(refused.message().endsWith(u"Read-only file system"_s), qPrintable(refused.message()));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
+    }
+
+    // The whole road of one edit: a failed apply first, whose message the successful one clears.
+    void wholeRoad_data()
+    {
+        QTest::addColumn<QStringList>("privilegeStep");
+        QTest::newRow("as root, without a dialog") << QStringList();
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_BUS") == u"1"_s)
+            QTest::newRow("through pkexec") << pkexecStep();
+    }
+
+    void wholeRoad()
+    {
+        QFETCH(QStringList, privilegeStep);
+        ApplyFixture fixture;
+        const auto store = fixture.makeStore(hostsPath, privilegeStep);
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+        const QString staged = store->serialized();
+
+        QVERIFY(shell(u"mount -o remount,bind,ro /etc"_s));
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
+        QVERIFY2(store->lastError() && store->lastError()->endsWith(u"Read-only file system"_s),
+                 qPrintable(store->lastError().value_or(u"no message"_s)));
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(fixture.backups().size(), 1);
+        QVERIFY(QFile::remove(fixture.backupsFolder() + u'/' + fixture.backups().first()));
+
+        store->apply();
+        QVERIFY(store->isApplying());
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), staged.toUtf8());
+        QCOMPARE(store->baseline(), staged);
+        // Reloaded from disk: the new mapping now has the line it was read from.
+        const HostEntry added = store->orderedEntries().constLast();
+        QCOMPARE(added.hostnames, QStringList{u"myapp.test"_s});
+        QCOMPARE(added.raw.value_or(QString()), u"127.0.0.1\tmyapp.test"_s);
+        QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
+        QCOMPARE(fixture.backups().size(), 1);
+        QCOMPARE(fixture.backupContent(fixture.backups().first()), original);
+    }
+
+    void twoAppliesInOneSecond()
+    {
+        ApplyFixture fixture;
+        const auto store = fixture.makeStore(hostsPath, {});
+        while (QTime::currentTime().msec() > 100)
+            QThread::msleep(10);
+        const QString second = QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss");
+
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"first.test"_s}));
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        const QByteArray afterFirst = ApplyFixture::readBytes(hostsPath);
+
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"second.test"_s}));
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss") == second,
+                 "both applies must fall in one second");
+        const QString backup = fixture.backupsFolder() + u"/hosts_"_s + second;
+        QCOMPARE(store->lastError().value_or(QString()),
+                 u"The backup %1 could not be made: Destination file exists."_s.arg(backup));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), afterFirst);
+        QVERIFY(store->hasUnsavedChanges());
+        QCOMPARE(fixture.backupContent(fixture.backups().first()), original);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteInPrivateEtc)
+#include "tst_writeinprivateetc.moc"
