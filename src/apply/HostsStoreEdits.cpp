@@ -6,7 +6,8 @@ namespace {
 
 // Whether `name`, lower-cased, equals `lowered`. ASCII names, by far the common case, compare without the
 // allocation of toLower().
-bool lowercasedEquals(const QString &name, const QString &lowered) {
+bool lowercasedEquals(const QString &name, const QString &lowered)
+{
     for (QChar c : name) {
         if (c.unicode() >= 0x80)
             return name.toLower() == lowered;
@@ -25,20 +26,21 @@ bool lowercasedEquals(const QString &name, const QString &lowered) {
 
 } // namespace
 
-void HostsStore::toggle(const QUuid &id) {
-    const auto found = m_entries.constFind(id);
-    if (found == m_entries.cend() || found->isSystem())
+void HostsStore::toggle(const QUuid &id)
+{
+    const HostEntry *entry = m_entries.find(id);
+    if (!entry || entry->isSystem())
         return;
-    // Moved out and back rather than copied: one assignment of the table without a deep copy of it.
+    // Moved out and back rather than copied: one assignment of the table without a copy of it.
     EntryTable entries = std::move(m_entries);
-    HostEntry &entry = entries[id];
-    entry.isEnabled = !entry.isEnabled;
+    entries.setEnabled(id, !entry->isEnabled);
     setEntries(std::move(entries));
 }
 
-void HostsStore::remove(const QUuid &id) {
-    const auto found = m_entries.constFind(id);
-    if (found == m_entries.cend() || found->isSystem())
+void HostsStore::remove(const QUuid &id)
+{
+    const HostEntry *entry = m_entries.find(id);
+    if (!entry || entry->isSystem())
         return;
     EntryTable entries = std::move(m_entries);
     entries.remove(id);
@@ -48,7 +50,8 @@ void HostsStore::remove(const QUuid &id) {
     setOrder(std::move(order));
 }
 
-bool HostsStore::add(const QString &ip, const QStringList &hostnames) {
+bool HostsStore::add(const QString &ip, const QStringList &hostnames)
+{
     // A hostname already mapped anywhere in the file, under any address and in any state, is dropped. The
     // known names are not extended while walking, so two new spellings of one name both stay.
     QStringList lowered;
@@ -56,9 +59,10 @@ bool HostsStore::add(const QString &ip, const QStringList &hostnames) {
     for (const QString &name : hostnames)
         lowered.append(name.toLower());
     QList<bool> known(hostnames.size(), false);
+    EntryTable::Cursor cursor(m_entries);
     for (const QUuid &entryId : m_order) {
-        const auto entry = m_entries.constFind(entryId);
-        if (entry == m_entries.cend())
+        const HostEntry *entry = cursor.find(entryId);
+        if (!entry)
             continue;
         for (const QString &existing : entry->hostnames) {
             for (qsizetype i = 0; i < lowered.size(); ++i) {
@@ -78,7 +82,7 @@ bool HostsStore::add(const QString &ip, const QStringList &hostnames) {
 
     const QUuid id = makeEntryId();
     EntryTable entries = std::move(m_entries);
-    entries.insert(id, HostEntry{id, ip, std::move(kept), std::nullopt, true, std::nullopt, true});
+    entries.append(HostEntry{id, ip, std::move(kept), std::nullopt, true, std::nullopt, true});
     setEntries(std::move(entries));
     QList<QUuid> order = std::move(m_order);
     order.append(id);

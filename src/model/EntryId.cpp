@@ -6,7 +6,8 @@
 #include <array>
 #include <cstring>
 
-QUuid makeEntryId() {
+QUuid makeEntryId()
+{
     std::array<quint32, 4> words;
     QRandomGenerator::global()->fillRange(words.data(), words.size());
     std::array<char, 16> bytes;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostEntry.h"
 
-const QSet<QString> &HostEntry::systemHostnames() {
+const QSet<QString> &HostEntry::systemHostnames()
+{
     static const QSet<QString> names{QStringLiteral("localhost"), QStringLiteral("broadcasthost")};
     return names;
 }
 
-bool HostEntry::isSystem() const {
+bool HostEntry::isSystem() const
+{
     if (hostnames.isEmpty())
         return false;
     const QSet<QString> &names = systemHostnames();

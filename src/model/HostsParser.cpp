@@ -12,7 +12,8 @@ namespace {
 
 using Fields = QVarLengthArray<QStringView, 8>;
 
-Fields splitFields(QStringView text) {
+Fields splitFields(QStringView text)
+{
     Fields fields;
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -29,12 +30,14 @@ Fields splitFields(QStringView text) {
     return fields;
 }
 
-bool isHostnameCharacter(char16_t c) {
+bool isHostnameCharacter(char16_t c)
+{
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
            c == u'_';
 }
 
-bool allValidHostnames(const Fields &fields, qsizetype from) {
+bool allValidHostnames(const Fields &fields, qsizetype from)
+{
     for (qsizetype i = from; i < fields.size(); ++i) {
         if (!HostsParser::isValidHostname(fields[i]))
             return false;
@@ -42,7 +45,8 @@ bool allValidHostnames(const Fields &fields, qsizetype from) {
     return true;
 }
 
-QStringList toStringList(const Fields &fields, qsizetype from) {
+QStringList toStringList(const Fields &fields, qsizetype from)
+{
     QStringList list;
     list.reserve(fields.size() - from);
     for (qsizetype i = from; i < fields.size(); ++i)
@@ -50,7 +54,8 @@ QStringList toStringList(const Fields &fields, qsizetype from) {
     return list;
 }
 
-bool inetPtonAccepts(const char *candidate) {
+bool inetPtonAccepts(const char *candidate)
+{
     unsigned char address[sizeof(in6_addr)];
     return inet_pton(AF_INET, candidate, address) == 1 || inet_pton(AF_INET6, candidate, address) == 1;
 }
@@ -59,24 +64,24 @@ bool inetPtonAccepts(const char *candidate) {
 
 namespace HostsParser {
 
-std::optional<ParsedEntry> parseEntry(QStringView line) {
+std::optional<EntryFields> splitEntry(QStringView line)
+{
     QStringView t = trimmedView(line);
     if (t.isEmpty())
         return std::nullopt;
 
-    bool enabled = true;
+    EntryFields result;
     if (t.front() == u'#') {
-        enabled = false;
+        result.enabled = false;
         t = trimmedView(t.sliced(1));
         // A line that starts with two marks is always a comment.
         if (t.isEmpty() || t.front() == u'#')
             return std::nullopt;
     }
 
-    std::optional<QString> comment;
     QStringView body = t;
     if (const qsizetype hash = t.indexOf(u'#'); hash >= 0) {
-        comment = trimmedView(t.sliced(hash + 1)).toString();
+        result.comment = trimmedView(t.sliced(hash + 1));
         body = trimmedView(t.first(hash));
     }
 
@@ -84,10 +89,28 @@ std::optional<ParsedEntry> parseEntry(QStringView line) {
     if (fields.size() < 2 || !isValidIP(fields[0]) || !allValidHostnames(fields, 1))
         return std::nullopt;
 
-    return ParsedEntry{fields[0].toString(), toStringList(fields, 1), std::move(comment), enabled};
+    result.ip = fields[0];
+    result.hosts.append(fields.constData() + 1, fields.size() - 1);
+    return result;
 }
 
-bool isValidIP(QStringView text) {
+std::optional<ParsedEntry> parseEntry(QStringView line)
+{
+    const std::optional<EntryFields> fields = splitEntry(line);
+    if (!fields)
+        return std::nullopt;
+    QStringList hosts;
+    hosts.reserve(fields->hosts.size());
+    for (QStringView host : fields->hosts)
+        hosts.append(host.toString());
+    std::optional<QString> comment;
+    if (fields->comment)
+        comment = fields->comment->toString();
+    return ParsedEntry{fields->ip.toString(), std::move(hosts), std::move(comment), fields->enabled};
+}
+
+bool isValidIP(QStringView text)
+{
     // The zone index of an address such as fe80::1%en0 is dropped before the check.
     QStringView candidate = text;
     for (qsizetype start = 0; start < text.size();) {
@@ -121,7 +144,8 @@ bool isValidIP(QStringView text) {
     return inetPtonAccepts(candidate.toUtf8().constData());
 }
 
-bool isValidHostname(QStringView text) {
+bool isValidHostname(QStringView text)
+{
     // Every character of the alphabet is a single UTF-16 unit, so the unit count is the character count
     // for any text that passes the alphabet check.
     if (text.isEmpty() || text.size() > 253)
@@ -135,7 +159,8 @@ bool isValidHostname(QStringView text) {
     return true;
 }
 
-std::optional<ParsedInput> parseInput(QStringView text) {
+std::optional<ParsedInput> parseInput(QStringView text)
+{
     const Fields fields = splitFields(text);
     if (fields.isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -15,6 +16,14 @@ struct ParsedEntry {
     bool enabled = true;
 
     bool operator==(const ParsedEntry &) const = default;
+};
+
+// The parts of a mapping line as views into that line; parseEntry copies them out.
+struct EntryFields {
+    QStringView ip;
+    QVarLengthArray<QStringView, 4> hosts;
+    std::optional<QStringView> comment;
+    bool enabled = true;
 };
 
 // The add-entry text as a mapping.
@@ -32,6 +41,7 @@ inline constexpr QStringView defaultAddress = u"127.0.0.1";
 
 // The line is given without its line feed. Nothing when the line is not a mapping.
 std::optional<ParsedEntry> parseEntry(QStringView line);
+std::optional<EntryFields> splitEntry(QStringView line);
 
 // An IPv4 or IPv6 address as inet_pton reads it, with an optional zone suffix after "%".
 bool isValidIP(QStringView text);

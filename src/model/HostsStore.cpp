@@ -11,17 +11,20 @@ const QString couldNotRead = QStringLiteral("Could not read /etc/hosts");
 
 HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
     : QObject(parent)
-    , m_environment(std::move(environment)) {
+    , m_environment(std::move(environment))
+{
     load();
 }
 
 HostsStore::~HostsStore() = default;
 
-std::optional<QString> HostsStore::readHostsFile() const {
+std::optional<QString> HostsStore::readHostsFile() const
+{
     return readUtf8File(m_environment.hostsPath);
 }
 
-void HostsStore::load() {
+void HostsStore::load()
+{
     std::optional<QString> text = readHostsFile();
     if (!text) {
         setLastError(couldNotRead);
@@ -34,15 +37,27 @@ void HostsStore::load() {
     const QStringView all(*text);
     const qsizetype lineCount = all.count(u'\n') + 1;
     lines.reserve(lineCount);
+    entries.reserve(lineCount);
+    // Block lists repeat one address on every line; equal addresses share one string.
+    QString previousIp;
 
     for (qsizetype start = 0;;) {
         const qsizetype feed = all.indexOf(u'\n', start);
         const QStringView piece = all.sliced(start, (feed < 0 ? all.size() : feed) - start);
-        if (std::optional<ParsedEntry> parsed = HostsParser::parseEntry(piece)) {
+        if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
+            if (fields->ip != previousIp)
+                previousIp = fields->ip.toString();
+            QStringList hostnames;
+            hostnames.reserve(fields->hosts.size());
+            for (QStringView host : fields->hosts)
+                hostnames.append(host.toString());
+            std::optional<QString> comment;
+            if (fields->comment)
+                comment = fields->comment->toString();
+
             const QUuid id = makeEntryId();
-            entries.insert(id,
-                           HostEntry{id, std::move(parsed->ip), std::move(parsed->hosts), std::move(parsed->comment),
-                                     parsed->enabled, piece.toString(), parsed->enabled});
+            entries.append(HostEntry{id, previousIp, std::move(hostnames), std::move(comment), fields->enabled,
+                                     piece.toString(), fields->enabled});
             lines.append(Line::entry(id));
             order.append(id);
         } else {
@@ -63,36 +78,42 @@ void HostsStore::load() {
     setLastError(std::nullopt);
 }
 
-void HostsStore::setLines(QList<Line> lines) {
+void HostsStore::setLines(QList<Line> lines)
+{
     m_lines = std::move(lines);
     emit linesChanged();
     emit documentChanged();
 }
 
-void HostsStore::setEntries(EntryTable entries) {
+void HostsStore::setEntries(EntryTable entries)
+{
     m_entries = std::move(entries);
     emit entriesChanged();
     emit documentChanged();
 }
 
-void HostsStore::setOrder(QList<QUuid> order) {
+void HostsStore::setOrder(QList<QUuid> order)
+{
     m_order = std::move(order);
     emit orderChanged();
     emit documentChanged();
 }
 
-void HostsStore::setBaseline(QString baseline) {
+void HostsStore::setBaseline(QString baseline)
+{
     m_baseline = std::move(baseline);
     emit baselineChanged();
     emit documentChanged();
 }
 
-void HostsStore::setApplying(bool applying) {
+void HostsStore::setApplying(bool applying)
+{
     m_isApplying = applying;
     emit isApplyingChanged();
 }
 
-void HostsStore::setLastError(std::optional<QString> message) {
+void HostsStore::setLastError(std::optional<QString> message)
+{
     m_lastError = std::move(message);
     emit lastErrorChanged();
 }

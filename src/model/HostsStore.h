@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/EntryTable.h"
 #include "model/HostEntry.h"
 #include "model/HostsStoreEnvironment.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,7 +39,7 @@ public:
         std::variant<QString, QUuid> m_value;
     };
 
-    using EntryTable = QHash<QUuid, HostEntry>;
+    using EntryTable = ::EntryTable;
 
     Q_PROPERTY(QList<HostsStore::Line> lines READ lines NOTIFY linesChanged)
     Q_PROPERTY(EntryTable entries READ entries NOTIFY entriesChanged)

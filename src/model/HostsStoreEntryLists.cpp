@@ -8,66 +8,76 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace {
 
-QStringView firstHostname(const HostEntry &entry) {
+QStringView firstHostname(const HostEntry &entry)
+{
     return entry.hostnames.isEmpty() ? QStringView() : QStringView(entry.hostnames.front());
 }
 
 // The display order of custom entries: enabled before disabled, then by first hostname under the user's
 // locale ignoring case, then by address in scalar order; a stable sort keeps file order for the rest.
-QList<HostEntry> sortedForDisplay(QList<HostEntry> entries) {
+QList<HostEntry> sortedForDisplay(const QList<const HostEntry *> &entries)
+{
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
 
     // Sort keys order exactly as the collator compares, and are much cheaper to compare repeatedly.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const HostEntry &entry : entries)
-        keys.push_back(collator.sortKey(firstHostname(entry).toString()));
+    struct Item {
+        const HostEntry *entry;
+        QCollatorSortKey key;
+    };
+    std::vector<Item> items;
+    items.reserve(entries.size());
+    for (const HostEntry *entry : entries)
+        items.push_back({entry, collator.sortKey(firstHostname(*entry).toString())});
 
-    std::vector<qsizetype> indices(entries.size());
-    std::iota(indices.begin(), indices.end(), 0);
-    std::stable_sort(indices.begin(), indices.end(), [&](qsizetype a, qsizetype b) {
-        const HostEntry &x = entries[a];
-        const HostEntry &y = entries[b];
-        if (x.isEnabled != y.isEnabled)
-            return x.isEnabled;
-        if (const int byName = keys[a].compare(keys[b]); byName != 0)
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        if (a.entry->isEnabled != b.entry->isEnabled)
+            return a.entry->isEnabled;
+        if (const int byName = a.key.compare(b.key); byName != 0)
             return byName < 0;
-        return compareByScalars(x.ip, y.ip) < 0;
+        return compareByScalars(a.entry->ip, b.entry->ip) < 0;
     });
 
     QList<HostEntry> sorted;
-    sorted.reserve(entries.size());
-    for (qsizetype index : indices)
-        sorted.append(std::move(entries[index]));
+    sorted.reserve(qsizetype(items.size()));
+    for (const Item &item : items)
+        sorted.append(*item.entry);
     return sorted;
 }
 
 } // namespace
 
-QList<HostEntry> HostsStore::orderedEntries() const {
+QList<HostEntry> HostsStore::orderedEntries() const
+{
     QList<HostEntry> list;
     list.reserve(m_order.size());
+    EntryTable::Cursor cursor(m_entries);
     for (const QUuid &id : m_order) {
-        const auto found = m_entries.constFind(id);
-        if (found != m_entries.cend())
-            list.append(*found);
+        if (const HostEntry *entry = cursor.find(id))
+            list.append(*entry);
     }
     return list;
 }
 
-QList<HostEntry> HostsStore::customEntries() const {
-    QList<HostEntry> custom = orderedEntries();
-    custom.removeIf([](const HostEntry &entry) { return entry.isSystem(); });
-    return sortedForDisplay(std::move(custom));
+QList<HostEntry> HostsStore::customEntries() const
+{
+    QList<const HostEntry *> custom;
+    custom.reserve(m_order.size());
+    EntryTable::Cursor cursor(m_entries);
+    for (const QUuid &id : m_order) {
+        const HostEntry *entry = cursor.find(id);
+        if (entry && !entry->isSystem())
+            custom.append(entry);
+    }
+    return sortedForDisplay(custom);
 }
 
-QList<HostEntry> HostsStore::systemEntries() const {
+QList<HostEntry> HostsStore::systemEntries() const
+{
     QList<HostEntry> system = orderedEntries();
     system.removeIf([](const HostEntry &entry) { return !entry.isSystem(); });
     return system;
@@ -76,25 +86,30 @@ QList<HostEntry> HostsStore::systemEntries() const {
 // The counts need no sorting: they walk order and entries directly and give what counting the lists would.
 namespace {
 template<typename Predicate>
-int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entries, Predicate matches) {
+int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entries, Predicate matches)
+{
     int count = 0;
+    EntryTable::Cursor cursor(entries);
     for (const QUuid &id : order) {
-        const auto found = entries.constFind(id);
-        if (found != entries.cend() && matches(*found))
+        const HostEntry *entry = cursor.find(id);
+        if (entry && matches(*entry))
             ++count;
     }
     return count;
 }
 } // namespace
 
-int HostsStore::activeCustomCount() const {
+int HostsStore::activeCustomCount() const
+{
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isEnabled && !e.isSystem(); });
 }
 
-int HostsStore::customCount() const {
+int HostsStore::customCount() const
+{
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return !e.isSystem(); });
 }
 
-int HostsStore::systemCount() const {
+int HostsStore::systemCount() const
+{
     return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isSystem(); });
 }

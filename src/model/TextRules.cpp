@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-QStringView trimmedView(QStringView text) {
+QStringView trimmedView(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isTrimmable(text[begin]))
@@ -16,7 +17,8 @@ QStringView trimmedView(QStringView text) {
 namespace {
 // Maps a UTF-16 code unit so that comparing mapped units orders by code point: surrogates (which encode
 // code points above U+FFFF) move above U+E000..U+FFFF.
-char32_t scalarOrderKey(char16_t unit) {
+char32_t scalarOrderKey(char16_t unit)
+{
     if (unit >= 0xE000)
         return unit - 0x800;
     if (unit >= 0xD800)
@@ -25,7 +27,8 @@ char32_t scalarOrderKey(char16_t unit) {
 }
 } // namespace
 
-int compareByScalars(QStringView a, QStringView b) {
+int compareByScalars(QStringView a, QStringView b)
+{
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
         const char16_t x = a[i].unicode();

@@ -6,7 +6,8 @@
 
 // The whitespace the hosts grammar trims: Unicode space separators (category Zs) and the tab. Line breaks
 // are never trimmed, so a carriage return before a line feed stays part of its line.
-inline bool isTrimmable(QChar c) {
+inline bool isTrimmable(QChar c)
+{
     const char16_t u = c.unicode();
     if (u < 0x80)
         return u == u' ' || u == u'\t';
@@ -14,7 +15,8 @@ inline bool isTrimmable(QChar c) {
 }
 
 // Fields of a line are separated by space and tab only.
-inline bool isFieldSeparator(QChar c) {
+inline bool isFieldSeparator(QChar c)
+{
     return c == u' ' || c == u'\t';
 }
 

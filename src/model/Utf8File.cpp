@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
-std::optional<QString> readUtf8File(const QString &path) {
+std::optional<QString> readUtf8File(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -7,7 +7,8 @@ namespace {
 // Records the published signals in the order they fire.
 class SignalLog {
 public:
-    explicit SignalLog(HostsStore &store) {
+    explicit SignalLog(HostsStore &store)
+    {
         QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
         QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
         QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
@@ -24,7 +25,8 @@ const QByteArray sample = "127.0.0.1 localhost\n10.0.0.5 a.test\n# 10.0.0.6 myap
 class TestStagedEdits : public QObject {
     Q_OBJECT
 private slots:
-    void toggleTwiceIsNoChange() {
+    void toggleTwiceIsNoChange()
+    {
         StoreFixture fixture(sample);
         const auto store = fixture.makeStore();
         const QUuid id = entryNamed(*store, u"a.test"_s).id;
@@ -41,7 +43,8 @@ private slots:
         QCOMPARE(store->serialized().toUtf8(), sample);
     }
 
-    void removeLeavesNoEmptyLine() {
+    void removeLeavesNoEmptyLine()
+    {
         StoreFixture fixture(sample);
         const auto store = fixture.makeStore();
         const QUuid id = entryNamed(*store, u"a.test"_s).id;
@@ -54,7 +57,8 @@ private slots:
         QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.6 myapp.test\n"_s);
     }
 
-    void addThenRemoveIsNoChange() {
+    void addThenRemoveIsNoChange()
+    {
         StoreFixture fixture(sample);
         const auto store = fixture.makeStore();
         SignalLog log(*store);
@@ -65,7 +69,8 @@ private slots:
         QVERIFY2(!store->hasUnsavedChanges(), "the dangling line of a removed new mapping writes nothing");
     }
 
-    void removeThenAddAgain() {
+    void removeThenAddAgain()
+    {
         StoreFixture fixture(sample);
         const auto store = fixture.makeStore();
         store->remove(entryNamed(*store, u"a.test"_s).id);
@@ -73,7 +78,8 @@ private slots:
         QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.6 myapp.test\n\n10.0.0.5\ta.test\n"_s);
     }
 
-    void addedMappingsFollowEachOther() {
+    void addedMappingsFollowEachOther()
+    {
         StoreFixture fixture("10.0.0.5 a.test");
         const auto store = fixture.makeStore();
         QVERIFY(store->add(u"10.0.0.6"_s, {u"b.test"_s, u"c.test"_s}));
@@ -85,14 +91,16 @@ private slots:
         QVERIFY(!added.raw && !added.comment && added.isEnabled && added.originalEnabled);
     }
 
-    void ignoredEdits_data() {
+    void ignoredEdits_data()
+    {
         QTest::addColumn<QString>("hostname");
         QTest::newRow("unknown id") << QString();
         QTest::newRow("localhost") << u"localhost"_s;
         QTest::newRow("broadcasthost in capitals") << u"BroadcastHost"_s;
     }
 
-    void ignoredEdits() {
+    void ignoredEdits()
+    {
         QFETCH(QString, hostname);
         StoreFixture fixture("127.0.0.1 localhost\n255.255.255.255 BroadcastHost\n10.0.0.5 a.test\n");
         const auto store = fixture.makeStore();
@@ -105,7 +113,8 @@ private slots:
         QVERIFY(!store->hasUnsavedChanges());
     }
 
-    void addKnownHostnames_data() {
+    void addKnownHostnames_data()
+    {
         QTest::addColumn<QStringList>("hostnames");
         QTest::addColumn<bool>("added");
         QTest::addColumn<QStringList>("kept");
@@ -120,7 +129,8 @@ private slots:
             << QStringList{u"\u00e9t\u00e9.test"_s} << false << QStringList{};
     }
 
-    void addKnownHostnames() {
+    void addKnownHostnames()
+    {
         QFETCH(QStringList, hostnames);
         QFETCH(bool, added);
         QFETCH(QStringList, kept);

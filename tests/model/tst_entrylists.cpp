@@ -6,7 +6,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QStringList describe(const QList<HostEntry> &entries) {
+QStringList describe(const QList<HostEntry> &entries)
+{
     QStringList out;
     for (const HostEntry &entry : entries)
         out << entry.ip + u' ' + entry.hostnames.join(u' ');
@@ -19,7 +20,8 @@ class TestEntryLists : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void displayOrder_data() {
+    void displayOrder_data()
+    {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("enabled first, then by name ignoring case")
@@ -45,7 +47,8 @@ private slots:
             << QStringList{u"127.0.0.1 localhost myapp.test"_s, u"10.0.0.1 m.test"_s};
     }
 
-    void displayOrder() {
+    void displayOrder()
+    {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, expected);
         StoreFixture fixture(file);
@@ -53,7 +56,8 @@ private slots:
         QCOMPARE(describe(store->customEntries()), expected);
     }
 
-    void systemAndCustomSplit() {
+    void systemAndCustomSplit()
+    {
         StoreFixture fixture("127.0.0.1 localhost\n10.0.0.5 b.test\n# ::1 localhost\n255.255.255.255 broadcasthost\n"
                              "# 10.0.0.6 a.test\n");
         const auto store = fixture.makeStore();
@@ -66,7 +70,8 @@ private slots:
         QCOMPARE(store->systemCount(), 3);
     }
 
-    void onlySystemEntries() {
+    void onlySystemEntries()
+    {
         StoreFixture fixture(readFixture(u"macos-default.hosts"_s));
         const auto store = fixture.makeStore();
         QVERIFY(store->customEntries().isEmpty());
@@ -74,7 +79,8 @@ private slots:
         QCOMPARE(store->systemEntries().size(), 3);
     }
 
-    void toggleMovesBetweenBlocks() {
+    void toggleMovesBetweenBlocks()
+    {
         StoreFixture fixture("10.0.0.1 c.test\n10.0.0.2 a.test\n# 10.0.0.3 b.test\n");
         const auto store = fixture.makeStore();
         QCOMPARE(store->activeCustomCount(), 2);
@@ -84,7 +90,8 @@ private slots:
                  (QStringList{u"10.0.0.1 c.test"_s, u"10.0.0.2 a.test"_s, u"10.0.0.3 b.test"_s}));
     }
 
-    void addedMappingsFollowFileOrder() {
+    void addedMappingsFollowFileOrder()
+    {
         StoreFixture fixture("127.0.0.1 x.test\n");
         const auto store = fixture.makeStore();
         QVERIFY(store->add(u"10.0.0.9"_s, {u"a.test"_s}));

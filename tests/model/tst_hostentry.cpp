@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 class TestHostEntry : public QObject {
     Q_OBJECT
 private slots:
-    void isSystem_data() {
+    void isSystem_data()
+    {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QStringList>("hostnames");
         QTest::addColumn<bool>("system");
@@ -29,7 +30,8 @@ private slots:
         QTest::newRow("long s is not s") << u"127.0.0.1"_s << QStringList{u"localho\u017Ft"_s} << false;
     }
 
-    void isSystem() {
+    void isSystem()
+    {
         QFETCH(QString, ip);
         QFETCH(QStringList, hostnames);
         QFETCH(bool, system);
@@ -37,7 +39,8 @@ private slots:
         QCOMPARE(entry.isSystem(), system);
     }
 
-    void equality() {
+    void equality()
+    {
         const HostEntry a{makeEntryId(), u"10.0.0.5"_s, {u"a.test"_s}, std::nullopt, true, u"10.0.0.5 a.test"_s, true};
         HostEntry sameLine = a;
         sameLine.id = makeEntryId();
@@ -51,7 +54,8 @@ private slots:
         QVERIFY2(emptyComment != a, "an empty comment is not an absent one");
     }
 
-    void idsAreVersion4AndUnique() {
+    void idsAreVersion4AndUnique()
+    {
         QSet<QUuid> seen;
         for (int i = 0; i < 10000; ++i) {
             const QUuid id = makeEntryId();

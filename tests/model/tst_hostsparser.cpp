@@ -10,11 +10,13 @@ Q_DECLARE_METATYPE(std::optional<ParsedInput>)
 
 namespace {
 std::optional<ParsedEntry> entry(const QString &ip, const QStringList &hosts, std::optional<QString> comment = {},
-                                 bool enabled = true) {
+                                 bool enabled = true)
+{
     return ParsedEntry{ip, hosts, std::move(comment), enabled};
 }
 
-std::optional<ParsedInput> input(const QString &ip, const QStringList &hosts) {
+std::optional<ParsedInput> input(const QString &ip, const QStringList &hosts)
+{
     return ParsedInput{ip, hosts};
 }
 
@@ -24,7 +26,8 @@ const QString name253 = QString(u'a').repeated(253);
 class TestHostsParser : public QObject {
     Q_OBJECT
 private slots:
-    void parseEntry_data() {
+    void parseEntry_data()
+    {
         QTest::addColumn<QString>("line");
         QTest::addColumn<std::optional<ParsedEntry>>("expected");
         const std::optional<ParsedEntry> none;
@@ -74,13 +77,15 @@ private slots:
             << u"10.0.0.5 a.test # one # two"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, u"one # two"_s);
     }
 
-    void parseEntry() {
+    void parseEntry()
+    {
         QFETCH(QString, line);
         QFETCH(std::optional<ParsedEntry>, expected);
         QCOMPARE(HostsParser::parseEntry(line), expected);
     }
 
-    void isValidIP_data() {
+    void isValidIP_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("IPv4") << u"10.0.0.5"_s << true;
@@ -100,13 +105,15 @@ private slots:
         QTest::newRow("very long text") << QString(u'1').repeated(5000) << false;
     }
 
-    void isValidIP() {
+    void isValidIP()
+    {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(HostsParser::isValidIP(text), valid);
     }
 
-    void isValidHostname_data() {
+    void isValidHostname_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("ordinary") << u"myapp.test"_s << true;
@@ -127,13 +134,15 @@ private slots:
         QTest::newRow("line feed") << u"a\nb"_s << false;
     }
 
-    void isValidHostname() {
+    void isValidHostname()
+    {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(HostsParser::isValidHostname(text), valid);
     }
 
-    void parseInput_data() {
+    void parseInput_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<ParsedInput>>("expected");
         const std::optional<ParsedInput> none;
@@ -160,14 +169,16 @@ private slots:
         QTest::newRow("typed comment") << u"10.0.0.5 a.test # note"_s << none;
     }
 
-    void parseInput() {
+    void parseInput()
+    {
         QFETCH(QString, text);
         QFETCH(std::optional<ParsedInput>, expected);
         QCOMPARE(HostsParser::parseInput(text), expected);
     }
 
     // Lines of megabytes, NUL bytes and long runs of marks must come back quickly with an answer.
-    void hostileLines_data() {
+    void hostileLines_data()
+    {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("isEntry");
         QTest::newRow("four megabytes of marks") << QString(u'#').repeated(4 << 20) << false;
@@ -176,7 +187,8 @@ private slots:
         QTest::newRow("one field of four megabytes") << QString(u'1').repeated(4 << 20) + u" a.test"_s << false;
     }
 
-    void hostileLines() {
+    void hostileLines()
+    {
         QFETCH(QString, line);
         QFETCH(bool, isEntry);
         QCOMPARE(HostsParser::parseEntry(line).has_value(), isEntry);
@@ -185,7 +197,8 @@ private slots:
 
 // Printing optional results makes a failed comparison readable.
 namespace QTest {
-template<> char *toString(const std::optional<ParsedEntry> &value) {
+template<> char *toString(const std::optional<ParsedEntry> &value)
+{
     if (!value)
         return qstrdup("no entry");
     const QString text = u"ip %1, hosts [%2], comment %3, %4"_s.arg(
@@ -194,7 +207,8 @@ template<> char *toString(const std::optional<ParsedEntry> &value) {
     return qstrdup(text.toUtf8().constData());
 }
 
-template<> char *toString(const std::optional<ParsedInput> &value) {
+template<> char *toString(const std::optional<ParsedInput> &value)
+{
     if (!value)
         return qstrdup("nothing");
     return qstrdup(u"ip %1, hosts [%2]"_s.arg(value->ip, value->hosts.join(u", ")).toUtf8().constData());

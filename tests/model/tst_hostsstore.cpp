@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // What the store must write for a file it loaded: the same bytes, ending in exactly one line feed.
-QByteArray normalisedEnd(QByteArray bytes) {
+QByteArray normalisedEnd(QByteArray bytes)
+{
     while (bytes.endsWith("\n\n"))
         bytes.chop(1);
     if (!bytes.endsWith('\n'))
@@ -19,7 +20,8 @@ QByteArray normalisedEnd(QByteArray bytes) {
 // Records the published signals in the order they fire.
 class SignalLog {
 public:
-    explicit SignalLog(HostsStore &store) {
+    explicit SignalLog(HostsStore &store)
+    {
         QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
         QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
         QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
@@ -36,7 +38,8 @@ const QString couldNotRead = u"Could not read /etc/hosts"_s;
 class TestHostsStore : public QObject {
     Q_OBJECT
 private slots:
-    void lineShapes_data() {
+    void lineShapes_data()
+    {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("lineCount");
         QTest::addColumn<QString>("baseline");
@@ -50,7 +53,8 @@ private slots:
             << QByteArray("a\r\n\r\n") << 3 << u"a\r\n\r\n"_s;
     }
 
-    void lineShapes() {
+    void lineShapes()
+    {
         QFETCH(QByteArray, content);
         QFETCH(int, lineCount);
         QFETCH(QString, baseline);
@@ -63,7 +67,8 @@ private slots:
         QVERIFY(!store->lastError());
     }
 
-    void loadBuildsEntriesInFileOrder() {
+    void loadBuildsEntriesInFileOrder()
+    {
         StoreFixture fixture("# hosts\n10.0.0.5 a.test\n\n# 10.0.0.6 b.test c.test # old\n");
         const auto store = fixture.makeStore();
         const QList<HostsStore::Line> &lines = store->lines();
@@ -84,7 +89,8 @@ private slots:
         QCOMPARE(off.raw, u"# 10.0.0.6 b.test c.test # old"_s);
     }
 
-    void reloadGivesNewIds() {
+    void reloadGivesNewIds()
+    {
         StoreFixture fixture("10.0.0.5 a.test\n10.0.0.5 a.test\n");
         const auto store = fixture.makeStore();
         const QList<QUuid> first = store->order();
@@ -97,7 +103,8 @@ private slots:
         QCOMPARE(store->baseline(), baseline);
     }
 
-    void unreadableFile_data() {
+    void unreadableFile_data()
+    {
         QTest::addColumn<QString>("how");
         QTest::newRow("missing") << u"missing"_s;
         QTest::newRow("a folder") << u"folder"_s;
@@ -107,7 +114,8 @@ private slots:
     }
 
     // A failed read changes nothing but the message: the model, staged edits and baseline stay.
-    void unreadableFile() {
+    void unreadableFile()
+    {
         QFETCH(QString, how);
         StoreFixture fixture("10.0.0.5 a.test\n10.0.0.6 b.test\n");
         const auto store = fixture.makeStore();
@@ -146,7 +154,8 @@ private slots:
         QCOMPARE(store->serialized(), u"10.0.0.7 c.test\n"_s);
     }
 
-    void unreadableAtStart() {
+    void unreadableAtStart()
+    {
         StoreFixture fixture("");
         QVERIFY(QFile::remove(fixture.path()));
         const auto store = fixture.makeStore();
@@ -158,7 +167,8 @@ private slots:
         QVERIFY2(store->hasUnsavedChanges(), "an empty model writes a line feed, which differs from no baseline");
     }
 
-    void loadSignalOrder() {
+    void loadSignalOrder()
+    {
         StoreFixture fixture("10.0.0.5 a.test\n");
         const auto store = fixture.makeStore();
         SignalLog log(*store);
@@ -170,7 +180,8 @@ private slots:
 
     // Every fixture loads and writes back byte for byte, apart from the end of the text; switching every
     // custom mapping off and on again writes the same text again.
-    void roundTrip_data() {
+    void roundTrip_data()
+    {
         QTest::addColumn<QString>("fixture");
         for (const char *name :
              {"macos-default.hosts", "debian-default.hosts", "developer.hosts", "crlf.hosts", "no-final-newline.hosts",
@@ -178,7 +189,8 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
-    void roundTrip() {
+    void roundTrip()
+    {
         QFETCH(QString, fixture);
         const QByteArray bytes = readFixture(fixture);
         StoreFixture file(bytes);
@@ -198,7 +210,8 @@ private slots:
         QVERIFY(!store->hasUnsavedChanges());
     }
 
-    void developerFixtureEntries() {
+    void developerFixtureEntries()
+    {
         StoreFixture file(readFixture(u"developer.hosts"_s));
         const auto store = file.makeStore();
         QStringList firstNames;
@@ -213,7 +226,8 @@ private slots:
     }
 
     // How a loaded line is written after it is switched.
-    void switchedLineText_data() {
+    void switchedLineText_data()
+    {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("written");
         QTest::newRow("switched off") << u"10.0.0.5 a.test"_s << u"# 10.0.0.5 a.test"_s;
@@ -226,7 +240,8 @@ private slots:
             << u"10.0.0.5 a.test # x\r"_s << u"# 10.0.0.5 a.test # x\r"_s;
     }
 
-    void switchedLineText() {
+    void switchedLineText()
+    {
         QFETCH(QString, line);
         QFETCH(QString, written);
         StoreFixture fixture(line.toUtf8() + "\n");
@@ -240,7 +255,8 @@ private slots:
     }
 
     // Large and hostile files load without crashing or hanging and keep every byte.
-    void hostileFiles_data() {
+    void hostileFiles_data()
+    {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("entryCount");
         QTest::newRow("a line of four megabytes") << QByteArray(4 << 20, 'x') + "\n10.0.0.5 a.test\n" << 1;
@@ -253,7 +269,8 @@ private slots:
         QTest::newRow("a million lines") << million << 980'000;
     }
 
-    void hostileFiles() {
+    void hostileFiles()
+    {
         QFETCH(QByteArray, content);
         QFETCH(int, entryCount);
         StoreFixture fixture(content);

@@ -16,13 +16,15 @@ public:
 
     QString path() const { return m_dir.filePath(QStringLiteral("hosts")); }
 
-    void write(const QByteArray &content) const {
+    void write(const QByteArray &content) const
+    {
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(content), content.size());
     }
 
-    std::unique_ptr<HostsStore> makeStore() const {
+    std::unique_ptr<HostsStore> makeStore() const
+    {
         return std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = path()});
     }
 
@@ -30,7 +32,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline QByteArray readFixture(const QString &name) {
+inline QByteArray readFixture(const QString &name)
+{
     QFile file(QStringLiteral(VANDRELL_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
@@ -38,7 +41,8 @@ inline QByteArray readFixture(const QString &name) {
 }
 
 // The first entry, in file order, whose first hostname is `name`.
-inline HostEntry entryNamed(const HostsStore &store, const QString &name) {
+inline HostEntry entryNamed(const HostsStore &store, const QString &name)
+{
     for (const HostEntry &entry : store.orderedEntries()) {
         if (!entry.hostnames.isEmpty() && entry.hostnames.front() == name)
             return entry;

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostEntry.h"
+
+#include <QList>
+#include <QUuid>
+
+// The store's mappings keyed by id, kept contiguous in the order they were stored. The store stores them
+// in the order of their lines, so walking lines or order meets them in sequence (see Cursor); a lookup
+// that does not meet the expected entry scans the table, which stays correct whatever the order.
+//
+// A table of QHash nodes costs more than twice the memory of the entries themselves and a cache miss on
+// every lookup; a large block list of 100,000 mappings is read, written and sorted through this table many
+// times per edit, so contiguity is what keeps those reads fast.
+class EntryTable {
+public:
+    qsizetype size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+
+    const HostEntry *find(const QUuid &id) const;
+    bool contains(const QUuid &id) const { return find(id) != nullptr; }
+    // The entry with that id, or a default-constructed one.
+    HostEntry value(const QUuid &id) const;
+    HostEntry operator[](const QUuid &id) const { return value(id); }
+
+    // Stores the entry under its id, after all others.
+    void append(HostEntry entry) { m_entries.append(std::move(entry)); }
+    void reserve(qsizetype count) { m_entries.reserve(count); }
+    bool setEnabled(const QUuid &id, bool enabled);
+    bool remove(const QUuid &id);
+
+    QList<HostEntry>::const_iterator begin() const { return m_entries.cbegin(); }
+    QList<HostEntry>::const_iterator end() const { return m_entries.cend(); }
+
+    // Finds the entries for a sequence of ids given in the table's order in one pass.
+    class Cursor {
+    public:
+        explicit Cursor(const EntryTable &table)
+            : m_table(table)
+        {}
+        const HostEntry *find(const QUuid &id);
+
+    private:
+        const EntryTable &m_table;
+        qsizetype m_next = 0;
+    };
+
+private:
+    qsizetype indexOf(const QUuid &id) const;
+
+    QList<HostEntry> m_entries;
+};
