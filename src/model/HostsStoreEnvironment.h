@@ -10,7 +10,9 @@ struct HostsStoreEnvironment {
     QString hostsPath = QStringLiteral("/etc/hosts");
     // Empty: "Vandrell/Backups" under the user's data location.
     QString backupsFolder = {};
-    // The program and leading arguments that run the write script as the superuser, the script arriving on
-    // standard input. Empty: the platform's own runner.
+    // Stands in for the authentication step alone: the program and leading arguments put in front of the
+    // shell that reads the write script from standard input, as pkexec would be. Its own exit status 126
+    // means the user dismissed the dialog. The script still writes /etc/hosts, whatever hostsPath says.
+    // Empty: the platform's own step (pkexec, or none when already root; osascript on macOS).
     QStringList writeCommand = {};
 };
