@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Faults on the real write path: every tool of the write script made to fail in turn, a full /etc and a
+// read-only /etc. The test runs as root inside in-private-etc, where /etc is a throwaway copy; each fault is
+// a mount in that private namespace and is undone after its case.
+#include "ApplyFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString hostsPath = u"/etc/hosts"_s;
+const QString conflict = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
+                         u"latest version, then apply again."_s;
+const QString hasNul = u"The hosts file contains a NUL character. Refusing to write."_s;
+
+const QByteArray oldFile = "127.0.0.1\tlocalhost\n10.0.0.5 api.test\n# 10.0.0.6 old.test\n"_ba;
+
+enum class Fault { FailingTools, FullDisk, ReadOnly };
+
+// How the file must look after the failed apply.
+enum class Outcome { OldFile, NewFile };
+
+QStringList leftoverTempFiles()
+{
+    return QDir(u"/etc"_s).entryList({u"hosts.vandrell.*"_s}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Outcome)
+
+class TestWriteFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
+            QSKIP(qPrintable(u"no private /etc: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP")));
+        // Proof that /etc is the throwaway copy before anything is mounted over it or written to it.
+        QVERIFY(QFile::exists(u"/etc/.vandrell-private-etc"_s));
+        QCOMPARE(geteuid(), 0u);
+        QVERIFY(m_programs.isValid());
+        m_failing = m_programs.filePath(u"failing-tool"_s);
+        ApplyFixture::writeBytes(m_failing, "#!/bin/sh\necho \"injected failure of $0\" >&2\nexit 1\n"_ba);
+        QVERIFY(QFile::setPermissions(m_failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
+    }
+
+    void init()
+    {
+        ApplyFixture::writeBytes(hostsPath, oldFile);
+        for (const QString &name : leftoverTempFiles())
+            QVERIFY(QFile::remove(u"/etc/"_s + name));
+        m_fixture = std::make_unique<ApplyFixture>();
+        m_store = m_fixture->makeStore(hostsPath, {});
+        // A switch and an addition, so that the new file differs from the old one in two places.
+        m_store->toggle(entryId(u"api.test"_s));
+        QVERIFY(m_store->add(u"10.0.0.7"_s, {u"new.test"_s}));
+        m_staged = m_store->serialized();
+        QVERIFY(m_staged.toUtf8() != oldFile);
+    }
+
+    void cleanup()
+    {
+        removeFaults();
+        m_store.reset();
+        m_fixture.reset();
+    }
+
+    void failureBeforeTheRenameKeepsTheOldFile_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("leavesTempFile");
+
+        const auto failing = [](const QString &tool) { return u"injected failure of "_s + tool; };
+        QTest::newRow("mktemp fails") << Fault::FailingTools << QStringList{u"/bin/mktemp"_s}
+                                      << failing(u"/bin/mktemp"_s) << false;
+        QTest::newRow("cat fails") << Fault::FailingTools << QStringList{u"/bin/cat"_s} << failing(u"/bin/cat"_s)
+                                   << true;
+        QTest::newRow("chmod fails") << Fault::FailingTools << QStringList{u"/bin/chmod"_s} << failing(u"/bin/chmod"_s)
+                                     << true;
+        QTest::newRow("chown fails") << Fault::FailingTools << QStringList{u"/bin/chown"_s} << failing(u"/bin/chown"_s)
+                                     << true;
+        QTest::newRow("mv fails") << Fault::FailingTools << QStringList{u"/bin/mv"_s} << failing(u"/bin/mv"_s) << true;
+        QTest::newRow("no space left in /etc")
+            << Fault::FullDisk << QStringList() << u"No space left on device"_s << true;
+        QTest::newRow("/etc is read-only") << Fault::ReadOnly << QStringList() << u"Read-only file system"_s << false;
+    }
+
+    // The script stops at the failing step: /etc/hosts is exactly the old file, the tool's report is the
+    // message, the edits stay staged, and applying again once the fault is gone writes them.
+    void failureBeforeTheRenameKeepsTheOldFile()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QStringList, tools);
+        QFETCH(QString, message);
+        QFETCH(bool, leavesTempFile);
+
+        injectFault(fault, tools);
+        if (QTest::currentTestFailed())
+            return;
+        applyAndWait();
+
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), oldFile);
+        QVERIFY2(m_store->lastError() && m_store->lastError()->contains(message),
+                 qPrintable(u"message shown: "_s + m_store->lastError().value_or(u"none"_s)));
+        QCOMPARE(m_store->serialized(), m_staged);
+        QVERIFY(m_store->hasUnsavedChanges());
+        // Only the runs that got as far as creating the temporary file leave it behind.
+        QCOMPARE(leftoverTempFiles().size(), leavesTempFile ? 1 : 0);
+
+        removeFaults();
+        applyAgainAndExpectTheStagedFile();
+    }
+
+    // resolvectl and nscd flush caches where they exist; their failure, like their absence, never fails a
+    // write on Linux, where most lookups read /etc/hosts directly.
+    void failingResolverFlushStillWrites()
+    {
+        injectFault(Fault::FailingTools, {u"/usr/bin/resolvectl"_s, u"/usr/sbin/nscd"_s});
+        if (QTest::currentTestFailed())
+            return;
+        applyAndWait();
+
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        QVERIFY2(!m_store->lastError(), qPrintable(m_store->lastError().value_or(QString())));
+        QVERIFY(!m_store->hasUnsavedChanges());
+    }
+
+    // When the flush step itself fails, /etc/hosts has already been replaced. The store is not reloaded, so
+    // the next apply finds the file changed and refuses until Refresh loads it.
+    void failingFlushStepAfterTheRename()
+    {
+        injectFault(Fault::FailingTools, {u"/usr/bin/resolvectl"_s, u"/usr/sbin/nscd"_s, u"/bin/true"_s});
+        if (QTest::currentTestFailed())
+            return;
+        applyAndWait();
+
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        QCOMPARE(m_store->lastError().value_or(QString()), u"injected failure of /bin/true"_s);
+        QCOMPARE(m_store->serialized(), m_staged);
+        QVERIFY(m_store->hasUnsavedChanges());
+
+        removeFaults();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(QDir(m_fixture->backupsFolder()).removeRecursively());
+            applyAndWait();
+            QCOMPARE(m_store->lastError().value_or(QString()), conflict);
+            QVERIFY2(m_fixture->backups().isEmpty(), "a refused apply takes no backup");
+            QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        }
+
+        m_store->load();
+        QVERIFY(!m_store->lastError());
+        QVERIFY(!m_store->hasUnsavedChanges());
+        QCOMPARE(m_store->baseline(), m_staged);
+    }
+
+    // A NUL character, valid in UTF-8 and so loaded, cannot pass through the script's here-document: the
+    // writer refuses the text before any step of the script runs.
+    void nulCharacterIsRefusedBeforeTheScriptStarts()
+    {
+        const QByteArray withNul = oldFile + "# left by a tool: \0 end\n"_ba;
+        ApplyFixture::writeBytes(hostsPath, withNul);
+        m_store->load();
+        QVERIFY(!m_store->lastError());
+        m_store->toggle(entryId(u"api.test"_s));
+        const QString staged = m_store->serialized();
+        applyAndWait();
+
+        QCOMPARE(m_store->lastError().value_or(QString()), hasNul);
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), withNul);
+        QVERIFY2(leftoverTempFiles().isEmpty(), "no step of the script ran");
+        QCOMPARE(m_store->serialized(), staged);
+    }
+
+private:
+    QUuid entryId(const QString &hostname) const
+    {
+        for (const HostEntry &entry : m_store->orderedEntries()) {
+            if (entry.hostnames.contains(hostname))
+                return entry.id;
+        }
+        return {};
+    }
+
+    void applyAndWait()
+    {
+        m_store->apply();
+        QVERIFY(waitForApply(*m_store));
+    }
+
+    // Success clears the message, reloads the written file and leaves it owned by root with mode 644.
+    void applyAgainAndExpectTheStagedFile()
+    {
+        // Backups are named by the second; a new folder keeps the retry from meeting the first one's name.
+        QVERIFY(QDir(m_fixture->backupsFolder()).removeRecursively());
+        applyAndWait();
+        QVERIFY2(!m_store->lastError(), qPrintable(m_store->lastError().value_or(QString())));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        QVERIFY(!m_store->hasUnsavedChanges());
+        const QFileInfo written(hostsPath);
+        QCOMPARE(written.ownerId(), 0u);
+        QCOMPARE(written.groupId(), 0u);
+        QCOMPARE(written.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                            QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    void injectFault(Fault fault, const QStringList &tools)
+    {
+        switch (fault) {
+        case Fault::FailingTools:
+            for (const QString &tool : tools)
+                replaceTool(tool);
+            return;
+        case Fault::FullDisk:
+            fillEtc();
+            return;
+        case Fault::ReadOnly:
+            QVERIFY(run({u"mount"_s, u"-o"_s, u"remount,bind,ro"_s, u"/etc"_s}));
+            m_undo.prepend({u"mount"_s, u"-o"_s, u"remount,bind,rw"_s, u"/etc"_s});
+            return;
+        }
+    }
+
+    // The failing program is bound over the tool. A tool that is not installed is put in place through an
+    // overlay of its folder, so that its failure is tested too.
+    void replaceTool(const QString &tool)
+    {
+        if (QFileInfo::exists(tool)) {
+            QVERIFY(run({u"mount"_s, u"--bind"_s, m_failing, tool}));
+            m_undo.prepend({u"umount"_s, tool});
+            return;
+        }
+        const QString folder = QFileInfo(QFileInfo(tool).path()).canonicalFilePath();
+        QVERIFY2(!folder.isEmpty(), qPrintable(tool));
+        const QString layers = m_programs.filePath(u"overlay-%1"_s.arg(++m_overlays));
+        QVERIFY(QDir().mkpath(layers + u"/upper"_s) && QDir().mkpath(layers + u"/work"_s));
+        QVERIFY(QFile::copy(m_failing, layers + u"/upper/"_s + QFileInfo(tool).fileName()));
+        QVERIFY(run({u"mount"_s, u"-t"_s, u"overlay"_s, u"overlay"_s, u"-o"_s,
+                     u"lowerdir="_s + folder + u",upperdir="_s + layers + u"/upper,workdir="_s + layers + u"/work"_s,
+                     folder}));
+        // Lazily: umount itself runs from the overlaid folder.
+        m_undo.prepend({u"umount"_s, u"--lazy"_s, folder});
+    }
+
+    // A tmpfs of a few pages holds the files the script needs, then is filled up, then stands in for /etc.
+    void fillEtc()
+    {
+        const QString tiny = m_programs.filePath(u"tiny-etc"_s);
+        QVERIFY(QDir().mkpath(tiny));
+        QVERIFY(run({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k,mode=0755"_s, u"vandrell-full-etc"_s, tiny}));
+        m_undo.prepend({u"umount"_s, tiny});
+        for (const QString &name : {u"hosts"_s, u"passwd"_s, u"group"_s, u"nsswitch.conf"_s})
+            QVERIFY(QFile::copy(u"/etc/"_s + name, tiny + u'/' + name));
+        QFile filler(tiny + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QVERIFY(run({u"mount"_s, u"--bind"_s, tiny, u"/etc"_s}));
+        m_undo.prepend({u"umount"_s, u"/etc"_s});
+    }
+
+    void removeFaults()
+    {
+        const QList<QStringList> undo = std::exchange(m_undo, {});
+        bool undone = true;
+        for (const QStringList &command : undo)
+            undone = run(command) && undone;
+        QVERIFY2(undone, "every fault is removed again");
+    }
+
+    static bool run(const QStringList &command)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(command.first(), command.mid(1));
+        if (process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return true;
+        qWarning("%s: %s", qPrintable(command.join(u' ')), process.readAll().constData());
+        return false;
+    }
+
+    QTemporaryDir m_programs;
+    QString m_failing;
+    QList<QStringList> m_undo;
+    int m_overlays = 0;
+    std::unique_ptr<ApplyFixture> m_fixture;
+    std::unique_ptr<HostsStore> m_store;
+    QString m_staged;
+};
+
+QTEST_GUILESS_MAIN(TestWriteFaults)
+#include "tst_writefaults.moc"
