@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Vandrell.Controls
 
 // A spring with damping fraction 0.85 started from rest, given by its response time in seconds. It settles
 // to within 1% after 0.75 of its response; the curve follows the spring's motion over that time to within

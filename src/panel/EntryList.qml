@@ -32,6 +32,7 @@ ListView {
     }
 
     delegate: EntryRow {
+        objectName: "entryRow"
         x: 8
         width: root.width - 16
         store: root.store
@@ -47,6 +48,7 @@ ListView {
         SystemSection {
             id: section
 
+            objectName: "systemSection"
             x: 8
             y: 2
             width: root.width - 16
@@ -96,6 +98,7 @@ ListView {
         id: emptyState
 
         EmptyState {
+            objectName: "emptyState"
             x: 8
             width: root.width - 16
         }

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsStore.h"
+#include "panel/EntryListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray smallFile = "127.0.0.1 localhost\n"
+                             "::1 localhost\n"
+                             "10.0.0.1 alpha.test\n"
+                             "10.0.0.2 bravo.test\n"
+                             "# 10.0.0.3 charlie.test\n"
+                             "10.0.0.4 delta.test\n";
+
+// The signals a model emits while it follows the store, recorded from the moment of creation.
+struct Spies {
+    explicit Spies(EntryListModel &model)
+        : inserted(&model, &QAbstractItemModel::rowsInserted)
+        , removed(&model, &QAbstractItemModel::rowsRemoved)
+        , moved(&model, &QAbstractItemModel::rowsMoved)
+        , changed(&model, &QAbstractItemModel::dataChanged)
+        , reset(&model, &QAbstractItemModel::modelReset)
+    {}
+    QSignalSpy inserted, removed, moved, changed, reset;
+};
+
+} // namespace
+
+class TestEntryListModel : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void rowsFollowTheStoreLists_data();
+    void rowsFollowTheStoreLists();
+    void toggleMovesOneRowAndChangesItsData();
+    void removeTakesOutOneRow();
+    void addInsertsOneRowForTheSeveralStoreSignals();
+    void reloadReplacesTheRows();
+    void randomEditsKeepRowsInStoreOrderWithFewestMoves();
+
+private:
+    void writeFile(const QByteArray &content);
+    QList<QUuid> rowIds(const EntryListModel &model) const;
+    QList<QUuid> storeIds(EntryListModel::Kind kind) const;
+    QUuid idNamed(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HostsStore> m_store;
+};
+
+void TestEntryListModel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeFile(smallFile);
+    m_store = std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = m_dir->filePath("hosts")});
+}
+
+void TestEntryListModel::writeFile(const QByteArray &content)
+{
+    QFile file(m_dir->filePath("hosts"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QList<QUuid> TestEntryListModel::rowIds(const EntryListModel &model) const
+{
+    QList<QUuid> ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.data(model.index(row), EntryListModel::EntryIdRole).toUuid());
+    return ids;
+}
+
+QList<QUuid> TestEntryListModel::storeIds(EntryListModel::Kind kind) const
+{
+    QList<QUuid> ids;
+    for (const HostEntry &entry :
+         kind == EntryListModel::Kind::Custom ? m_store->customEntries() : m_store->systemEntries())
+        ids.append(entry.id);
+    return ids;
+}
+
+QUuid TestEntryListModel::idNamed(const QString &name) const
+{
+    for (const HostEntry &entry : m_store->orderedEntries()) {
+        if (entry.hostnames.value(0) == name)
+            return entry.id;
+    }
+    return {};
+}
+
+void TestEntryListModel::rowsFollowTheStoreLists_data()
+{
+    QTest::addColumn<EntryListModel::Kind>("kind");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("custom entries in display order")
+        << EntryListModel::Kind::Custom << QStringList{"alpha.test", "bravo.test", "delta.test", "charlie.test"};
+    QTest::newRow("system entries in file order")
+        << EntryListModel::Kind::System << QStringList{"localhost", "localhost"};
+}
+
+void TestEntryListModel::rowsFollowTheStoreLists()
+{
+    QFETCH(EntryListModel::Kind, kind);
+    QFETCH(QStringList, names);
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setKind(kind);
+    model.setStore(m_store.get());
+
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown.append(model.data(model.index(row), EntryListModel::HostnamesRole).toStringList().value(0));
+    QCOMPARE(shown, names);
+    QCOMPARE(model.count(), names.size());
+    QCOMPARE(rowIds(model), storeIds(kind));
+    QCOMPARE(model.data(model.index(0), EntryListModel::IsSystemRole).toBool(), kind == EntryListModel::Kind::System);
+}
+
+void TestEntryListModel::toggleMovesOneRowAndChangesItsData()
+{
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    Spies spies(model);
+
+    const QUuid bravo = idNamed("bravo.test");
+    m_store->toggle(bravo);
+    QCOMPARE(spies.moved.count(), 0); // not before the next turn of the event loop
+    QTRY_COMPARE(spies.moved.count(), 1);
+
+    // Switched off, bravo sorts after delta and before the switched-off charlie.
+    QCOMPARE(spies.moved.at(0).at(1).toInt(), 1);
+    QCOMPARE(spies.moved.at(0).at(4).toInt(), 3);
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+    QCOMPARE(spies.changed.count(), 1);
+    const QModelIndex changed = spies.changed.at(0).at(0).toModelIndex();
+    QCOMPARE(changed.data(EntryListModel::EntryIdRole).toUuid(), bravo);
+    QCOMPARE(changed.data(EntryListModel::IsEnabledRole).toBool(), false);
+    QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.inserted.count(), 0);
+    QCOMPARE(spies.removed.count(), 0);
+}
+
+void TestEntryListModel::removeTakesOutOneRow()
+{
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    Spies spies(model);
+
+    m_store->remove(idNamed("bravo.test"));
+    QTRY_COMPARE(spies.removed.count(), 1);
+    QCOMPARE(spies.removed.at(0).at(1).toInt(), 1);
+    QCOMPARE(spies.removed.at(0).at(2).toInt(), 1);
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+    QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.moved.count(), 0);
+    QCOMPARE(spies.changed.count(), 0);
+}
+
+void TestEntryListModel::addInsertsOneRowForTheSeveralStoreSignals()
+{
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    Spies spies(model);
+
+    QVERIFY(m_store->add("127.0.0.1", {"bee.test"}));
+    QTRY_COMPARE(spies.inserted.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(spies.inserted.count(), 1);
+    // bee sorts between alpha and bravo.
+    QCOMPARE(spies.inserted.at(0).at(1).toInt(), 1);
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+    QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.moved.count(), 0);
+}
+
+void TestEntryListModel::reloadReplacesTheRows()
+{
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+
+    writeFile("10.0.0.9 zulu.test\n10.0.0.8 yankee.test\n");
+    m_store->load();
+    QTRY_COMPARE(model.count(), 2);
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+
+    writeFile("");
+    m_store->load();
+    QTRY_COMPARE(model.count(), 0);
+}
+
+void TestEntryListModel::randomEditsKeepRowsInStoreOrderWithFewestMoves()
+{
+    QByteArray content;
+    for (int i = 0; i < 300; ++i)
+        content += QByteArray(i % 3 ? "" : "# ") + "10.1." + QByteArray::number(i / 256) + "." +
+                   QByteArray::number(i % 256) + " host" + QByteArray::number((i * 7919) % 300) + ".test\n";
+    writeFile(content);
+    m_store->load();
+
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    Spies spies(model);
+    QRandomGenerator random(20261218);
+
+    for (int step = 0; step < 200; ++step) {
+        const QList<QUuid> ids = storeIds(EntryListModel::Kind::Custom);
+        const QUuid target = ids.at(random.bounded(int(ids.size())));
+        const int movesBefore = int(spies.moved.count());
+        switch (random.bounded(3)) {
+        case 0:
+            m_store->toggle(target);
+            break;
+        case 1:
+            m_store->remove(target);
+            break;
+        default:
+            m_store->add("10.9.9." + QString::number(step % 256), {"new" + QString::number(step) + ".test"});
+            break;
+        }
+        model.update();
+        QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+        QVERIFY2(spies.moved.count() - movesBefore <= 1, "one edit moves at most one row");
+    }
+    QCOMPARE(spies.reset.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEntryListModel)
+
+#include "tst_entrylistmodel.moc"
