@@ -61,7 +61,7 @@ void PanelWindow::placeBeside(const QRect &iconGeometry)
     // Below an icon in the upper half of the screen, above one in the lower half; centred on it and kept
     // inside the screen.
     const bool below = anchor.center().y() < screen->geometry().center().y();
-    int x = anchor.center().x() - size.width() / 2;
+    int x = anchor.left() + (anchor.width() - size.width()) / 2;
     int y = below ? anchor.bottom() + 1 + gap : anchor.top() - gap - size.height();
     x = std::clamp(x, area.left() + gap, std::max(area.left() + gap, area.right() + 1 - gap - size.width()));
     y = std::clamp(y, area.top() + gap, std::max(area.top() + gap, area.bottom() + 1 - gap - size.height()));

@@ -19,6 +19,8 @@ public:
 
     void show();
 
+    const QSystemTrayIcon &icon() const { return m_icon; }
+
 private:
     void follow();
     void activate(QSystemTrayIcon::ActivationReason reason);

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MenuBarIcon.h"
+#include "PanelWindow.h"
+#include "TrayItem.h"
+#include "model/HostsStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QQuickItem>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void trayFollowsUnsavedChanges();
+    void panelLoadsTheViewWithTheStore();
+    void panelOpensBesideTheIconOnScreen_data();
+    void panelOpensBesideTheIconOnScreen();
+    void escapeAndSecondClickClose();
+    void showingReloadsOnlyWithNothingStaged();
+
+private:
+    void writeFile(const QByteArray &content);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HostsStore> m_store;
+};
+
+void TestShell::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeFile("127.0.0.1 localhost\n10.0.0.1 alpha.test\n");
+    m_store = std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = m_dir->filePath("hosts")});
+}
+
+void TestShell::writeFile(const QByteArray &content)
+{
+    QFile file(m_dir->filePath("hosts"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestShell::trayFollowsUnsavedChanges()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    TrayItem tray(m_store.get(), &panel);
+    QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell"));
+    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::normal().cacheKey());
+
+    const QUuid alpha = m_store->customEntries().front().id;
+    m_store->toggle(alpha);
+    QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell, unsaved changes"));
+    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::dirty().cacheKey());
+
+    m_store->toggle(alpha);
+    QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell"));
+    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::normal().cacheKey());
+}
+
+void TestShell::panelLoadsTheViewWithTheStore()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    QCOMPARE(panel.status(), QQuickView::Ready);
+    QVERIFY2(panel.errors().isEmpty(), "the panel's QML must load without errors");
+    QCOMPARE(panel.rootObject()->property("store").value<HostsStore *>(), m_store.get());
+    QCOMPARE(panel.width(), 360);
+    QVERIFY(panel.height() > 100);
+    QVERIFY(panel.flags().testFlag(Qt::Tool));
+    QVERIFY(panel.flags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(panel.color(), QColor(Qt::transparent));
+}
+
+void TestShell::panelOpensBesideTheIconOnScreen_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<bool>("below");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTest::newRow("icon at the top right: below it, inside the screen")
+        << QRect(screen.right() - 20, screen.top(), 20, 20) << true;
+    QTest::newRow("icon at the bottom left: above it, inside the screen")
+        << QRect(screen.left(), screen.bottom() - 24, 24, 24) << false;
+    QTest::newRow("icon in the middle of the top edge: centred under it")
+        << QRect(screen.center().x() - 10, screen.top(), 20, 20) << true;
+}
+
+void TestShell::panelOpensBesideTheIconOnScreen()
+{
+    QFETCH(QRect, icon);
+    QFETCH(bool, below);
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    panel.toggleBeside(icon);
+    QVERIFY(panel.isVisible());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(panel.position(), panel.size());
+    QVERIFY2(area.contains(placed), "the panel must stay on screen");
+    if (below)
+        QCOMPARE(placed.top(), icon.bottom() + 1 + 4);
+    else
+        QCOMPARE(placed.bottom() + 1, icon.top() - 4);
+    if (icon.center().x() - 180 >= area.left() + 4 && icon.center().x() + 180 <= area.right() - 4)
+        QCOMPARE(QRectF(placed).center().x(), QRectF(icon).center().x());
+}
+
+void TestShell::escapeAndSecondClickClose()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    panel.toggleBeside({});
+    QVERIFY(panel.isVisible());
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY(!panel.isVisible());
+
+    panel.toggleBeside({});
+    QVERIFY(panel.isVisible());
+    panel.toggleBeside({});
+    QVERIFY2(!panel.isVisible(), "a click on the icon of an open panel closes it");
+}
+
+void TestShell::showingReloadsOnlyWithNothingStaged()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    writeFile("127.0.0.1 localhost\n10.0.0.1 alpha.test\n10.0.0.2 bravo.test\n");
+    panel.toggleBeside({});
+    QTRY_COMPARE(m_store->customCount(), 2);
+    panel.hide();
+
+    m_store->toggle(m_store->customEntries().front().id);
+    writeFile("127.0.0.1 localhost\n");
+    panel.toggleBeside({});
+    QTest::qWait(50);
+    QCOMPARE(m_store->customCount(), 2);
+    QVERIFY(m_store->hasUnsavedChanges());
+}
+
+QTEST_MAIN(TestShell)
+
+#include "tst_shell.moc"
