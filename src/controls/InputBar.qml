@@ -33,9 +33,9 @@ Item {
             return; // the row fades out with the chips it showed
         const keys = root.chipKeys(parsed.hosts);
         if (chips.count === 0)
-            chips.append({ text: parsed.ip, address: true, key: "" });
-        else if (chips.get(0).text !== parsed.ip)
-            chips.setProperty(0, "text", parsed.ip);
+            chips.append({ label: parsed.ip, address: true, key: "" });
+        else if (chips.get(0).label !== parsed.ip)
+            chips.setProperty(0, "label", parsed.ip);
         for (let i = chips.count - 1; i >= 1; --i) {
             if (!keys.includes(chips.get(i).key))
                 chips.remove(i);
@@ -52,7 +52,7 @@ Item {
             if (found >= 0)
                 chips.move(found, at, 1);
             else
-                chips.insert(at, { text: parsed.hosts[i], address: false, key: keys[i] });
+                chips.insert(at, { label: parsed.hosts[i], address: false, key: keys[i] });
         }
     }
 
@@ -90,6 +90,7 @@ Item {
         Item {
             id: chipArea
 
+            objectName: "chipArea"
             property real shown: root.valid ? 1 : 0
 
             Layout.fillWidth: true
@@ -119,9 +120,10 @@ Item {
                 readonly property bool animated: chipArea.shown === 1
 
                 delegate: Chip {
-                    required property string text
+                    required property string label
                     required property bool address
 
+                    text: label
                     tint: address ? Theme.teal : Theme.green
                 }
                 add: Transition {
@@ -154,6 +156,7 @@ Item {
         Rectangle {
             id: frame
 
+            objectName: "fieldFrame"
             Layout.fillWidth: true
             implicitHeight: fieldRow.implicitHeight + 16
             radius: 8
@@ -180,6 +183,7 @@ Item {
                 PlusShape {
                     id: plus
 
+                    objectName: "plusIcon"
                     pointSize: 11
                     color: root.valid ? Theme.green : Theme.secondaryLabel
 

@@ -9,7 +9,7 @@ import Vandrell.Panel
 Rectangle {
     id: root
 
-    readonly property Window hostWindow: root.Window.window
+    readonly property var hostWindow: root.Window.window
     readonly property bool translucent: root.hostWindow !== null && root.hostWindow.visible
                                         && Compositor.isActive()
 

@@ -98,6 +98,15 @@ Item {
         id: menu
 
         objectName: "actionsMenu"
+        // The menu is drawn inside the panel's window: keep it clear of the window's edges.
+        margins: 6
+        // As wide as its widest item, shortcut included.
+        width: {
+            let widest = 0;
+            for (let i = 0; i < menu.count; ++i)
+                widest = Math.max(widest, menu.itemAt(i).implicitWidth);
+            return Math.max(menu.implicitWidth, widest + menu.leftPadding + menu.rightPadding);
+        }
 
         ShortcutMenuItem {
             objectName: "refreshItem"
