@@ -4,6 +4,7 @@
 #include "model/HostEntry.h"
 
 #include <QList>
+#include <QLocale>
 #include <QUuid>
 
 // The store's mappings keyed by id, kept contiguous in the order they were stored. The store stores them
@@ -25,10 +26,24 @@ public:
     HostEntry operator[](const QUuid &id) const { return value(id); }
 
     // Stores the entry under its id, after all others.
-    void append(HostEntry entry) { m_entries.append(std::move(entry)); }
-    void reserve(qsizetype count) { m_entries.reserve(count); }
+    void append(HostEntry entry);
+    // Gives back the room left over from growing.
+    void squeeze() { m_entries.squeeze(); }
     bool setEnabled(const QUuid &id, bool enabled);
     bool remove(const QUuid &id);
+
+    // Where an entry of this table stands in it.
+    qsizetype position(const HostEntry *entry) const { return entry - m_entries.constData(); }
+
+    // For each entry, in table order, the rank of its first hostname under the locale's case-insensitive
+    // collation: ranks compare exactly as the collator compares the names, equal names share a rank. They
+    // depend on nothing but the names and the locale, so they are kept until an entry is added or the
+    // locale changes; sorting a large list by them is many times cheaper than by collation keys.
+    const QList<quint32> &firstNameRanks(const QLocale &locale) const;
+
+    // For each entry, in table order, whether it is a system entry; kept like the ranks, since hostnames
+    // never change after an entry is made.
+    const QList<bool> &systemFlags() const;
 
     QList<HostEntry>::const_iterator begin() const { return m_entries.cbegin(); }
     QList<HostEntry>::const_iterator end() const { return m_entries.cend(); }
@@ -50,4 +65,7 @@ private:
     qsizetype indexOf(const QUuid &id) const;
 
     QList<HostEntry> m_entries;
+    mutable QList<quint32> m_ranks;
+    mutable QString m_ranksLocale;
+    mutable QList<bool> m_systemFlags;
 };

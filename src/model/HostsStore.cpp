@@ -3,6 +3,7 @@
 
 #include "model/EntryId.h"
 #include "model/HostsParser.h"
+#include "model/TextArena.h"
 #include "model/Utf8File.h"
 
 namespace {
@@ -37,7 +38,7 @@ void HostsStore::load()
     const QStringView all(*text);
     const qsizetype lineCount = all.count(u'\n') + 1;
     lines.reserve(lineCount);
-    entries.reserve(lineCount);
+    TextArena strings;
     // Block lists repeat one address on every line; equal addresses share one string.
     QString previousIp;
 
@@ -46,28 +47,30 @@ void HostsStore::load()
         const QStringView piece = all.sliced(start, (feed < 0 ? all.size() : feed) - start);
         if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
             if (fields->ip != previousIp)
-                previousIp = fields->ip.toString();
+                previousIp = strings.add(fields->ip);
             QStringList hostnames;
             hostnames.reserve(fields->hosts.size());
             for (QStringView host : fields->hosts)
-                hostnames.append(host.toString());
+                hostnames.append(strings.add(host));
             std::optional<QString> comment;
             if (fields->comment)
-                comment = fields->comment->toString();
+                comment = strings.add(*fields->comment);
 
             const QUuid id = makeEntryId();
             entries.append(HostEntry{id, previousIp, std::move(hostnames), std::move(comment), fields->enabled,
-                                     piece.toString(), fields->enabled});
+                                     strings.add(piece), fields->enabled});
             lines.append(Line::entry(id));
             order.append(id);
         } else {
-            lines.append(Line::raw(piece.toString()));
+            lines.append(Line::raw(strings.add(piece)));
         }
         if (feed < 0)
             break;
         start = feed + 1;
     }
 
+    entries.squeeze();
+    order.squeeze();
     setLines(std::move(lines));
     setEntries(std::move(entries));
     setOrder(std::move(order));

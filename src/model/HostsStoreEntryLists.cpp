@@ -3,8 +3,6 @@
 
 #include "model/TextRules.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
@@ -12,40 +10,42 @@
 
 namespace {
 
-QStringView firstHostname(const HostEntry &entry)
-{
-    return entry.hostnames.isEmpty() ? QStringView() : QStringView(entry.hostnames.front());
-}
-
 // The display order of custom entries: enabled before disabled, then by first hostname under the user's
 // locale ignoring case, then by address in scalar order; a stable sort keeps file order for the rest.
-QList<HostEntry> sortedForDisplay(const QList<const HostEntry *> &entries)
+QList<HostEntry> sortedForDisplay(const EntryTable &table, const QList<const HostEntry *> &entries)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-
-    // Sort keys order exactly as the collator compares, and are much cheaper to compare repeatedly.
+    const QList<quint32> &ranks = table.firstNameRanks(QLocale());
     struct Item {
         const HostEntry *entry;
-        QCollatorSortKey key;
+        quint32 nameRank;
+        bool enabled;
     };
     std::vector<Item> items;
     items.reserve(entries.size());
     for (const HostEntry *entry : entries)
-        items.push_back({entry, collator.sortKey(firstHostname(*entry).toString())});
+        items.push_back({entry, ranks[table.position(entry)], entry->isEnabled});
 
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-        if (a.entry->isEnabled != b.entry->isEnabled)
-            return a.entry->isEnabled;
-        if (const int byName = a.key.compare(b.key); byName != 0)
-            return byName < 0;
+        if (a.enabled != b.enabled)
+            return a.enabled;
+        if (a.nameRank != b.nameRank)
+            return a.nameRank < b.nameRank;
         return compareByScalars(a.entry->ip, b.entry->ip) < 0;
     });
 
+    // The copies are made in display order, which jumps around the table; fetching each entry, and then its
+    // list of hostnames, some steps ahead hides most of the memory latency.
+    constexpr size_t entryLead = 16;
+    constexpr size_t listLead = 8;
     QList<HostEntry> sorted;
     sorted.reserve(qsizetype(items.size()));
-    for (const Item &item : items)
-        sorted.append(*item.entry);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i + entryLead < items.size())
+            __builtin_prefetch(items[i + entryLead].entry);
+        if (i + listLead < items.size())
+            __builtin_prefetch(items[i + listLead].entry->hostnames.constData());
+        sorted.append(*items[i].entry);
+    }
     return sorted;
 }
 
@@ -67,32 +67,39 @@ QList<HostEntry> HostsStore::customEntries() const
 {
     QList<const HostEntry *> custom;
     custom.reserve(m_order.size());
+    const QList<bool> &system = m_entries.systemFlags();
     EntryTable::Cursor cursor(m_entries);
     for (const QUuid &id : m_order) {
         const HostEntry *entry = cursor.find(id);
-        if (entry && !entry->isSystem())
+        if (entry && !system[m_entries.position(entry)])
             custom.append(entry);
     }
-    return sortedForDisplay(custom);
+    return sortedForDisplay(m_entries, custom);
 }
 
 QList<HostEntry> HostsStore::systemEntries() const
 {
-    QList<HostEntry> system = orderedEntries();
-    system.removeIf([](const HostEntry &entry) { return !entry.isSystem(); });
+    QList<HostEntry> system;
+    const QList<bool> &isSystem = m_entries.systemFlags();
+    EntryTable::Cursor cursor(m_entries);
+    for (const QUuid &id : m_order) {
+        const HostEntry *entry = cursor.find(id);
+        if (entry && isSystem[m_entries.position(entry)])
+            system.append(*entry);
+    }
     return system;
 }
 
 // The counts need no sorting: they walk order and entries directly and give what counting the lists would.
 namespace {
-template<typename Predicate>
-int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entries, Predicate matches)
+template<typename Predicate> int countEntries(const QList<QUuid> &order, const EntryTable &entries, Predicate matches)
 {
+    const QList<bool> &system = entries.systemFlags();
     int count = 0;
     EntryTable::Cursor cursor(entries);
     for (const QUuid &id : order) {
         const HostEntry *entry = cursor.find(id);
-        if (entry && matches(*entry))
+        if (entry && matches(*entry, system[entries.position(entry)]))
             ++count;
     }
     return count;
@@ -101,15 +108,15 @@ int countEntries(const QList<QUuid> &order, const HostsStore::EntryTable &entrie
 
 int HostsStore::activeCustomCount() const
 {
-    return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isEnabled && !e.isSystem(); });
+    return countEntries(m_order, m_entries, [](const HostEntry &e, bool system) { return e.isEnabled && !system; });
 }
 
 int HostsStore::customCount() const
 {
-    return countEntries(m_order, m_entries, [](const HostEntry &e) { return !e.isSystem(); });
+    return countEntries(m_order, m_entries, [](const HostEntry &, bool system) { return !system; });
 }
 
 int HostsStore::systemCount() const
 {
-    return countEntries(m_order, m_entries, [](const HostEntry &e) { return e.isSystem(); });
+    return countEntries(m_order, m_entries, [](const HostEntry &, bool system) { return system; });
 }
