@@ -27,7 +27,8 @@ public:
 
     // Stores the entry under its id, after all others.
     void append(HostEntry entry);
-    // Gives back the room left over from growing.
+    void reserve(qsizetype count) { m_entries.reserve(count); }
+    // Gives back the room left over from reserve().
     void squeeze() { m_entries.squeeze(); }
     bool setEnabled(const QUuid &id, bool enabled);
     bool remove(const QUuid &id);

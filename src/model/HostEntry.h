@@ -27,3 +27,6 @@ struct HostEntry {
 
     bool operator==(const HostEntry &) const = default;
 };
+
+// Every member moves by a plain copy of its bytes, so lists of entries grow by reallocation.
+Q_DECLARE_TYPEINFO(HostEntry, Q_RELOCATABLE_TYPE);

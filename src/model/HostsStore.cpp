@@ -38,6 +38,9 @@ void HostsStore::load()
     const QStringView all(*text);
     const qsizetype lineCount = all.count(u'\n') + 1;
     lines.reserve(lineCount);
+    // Room for every line to be a mapping; only what is used gets touched, and squeeze() gives back the rest.
+    entries.reserve(lineCount);
+    order.reserve(lineCount);
     TextArena strings;
     // Block lists repeat one address on every line; equal addresses share one string.
     QString previousIp;
