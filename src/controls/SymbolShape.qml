@@ -15,6 +15,6 @@ Shape {
     implicitWidth: Math.round(root.pointSize * 1.15)
     implicitHeight: root.implicitWidth
     layer.enabled: true
-    layer.samples: 8
+    layer.samples: 4
     layer.smooth: true
 }
