@@ -51,17 +51,23 @@ void HostsStore::load()
         if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
             if (fields->ip != previousIp)
                 previousIp = strings.add(fields->ip);
+            const QString raw = strings.add(piece);
+            // A field that ends the line, as the last hostname usually does, shares the line's storage.
+            const auto stored = [&](QStringView field) {
+                const qsizetype offset = field.data() - piece.data();
+                return offset + field.size() == piece.size() ? TextArena::tail(raw, offset) : strings.add(field);
+            };
             QStringList hostnames;
             hostnames.reserve(fields->hosts.size());
             for (QStringView host : fields->hosts)
-                hostnames.append(strings.add(host));
+                hostnames.append(stored(host));
             std::optional<QString> comment;
             if (fields->comment)
-                comment = strings.add(*fields->comment);
+                comment = stored(*fields->comment);
 
             const QUuid id = makeEntryId();
-            entries.append(HostEntry{id, previousIp, std::move(hostnames), std::move(comment), fields->enabled,
-                                     strings.add(piece), fields->enabled});
+            entries.append(HostEntry{id, previousIp, std::move(hostnames), std::move(comment), fields->enabled, raw,
+                                     fields->enabled});
             lines.append(Line::entry(id));
             order.append(id);
         } else {

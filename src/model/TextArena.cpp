@@ -4,6 +4,17 @@
 #include <algorithm>
 #include <cstring>
 
+QString TextArena::tail(const QString &stored, qsizetype from)
+{
+    if (!stored.data_ptr().isMutable())
+        return stored.sliced(from); // raw data has no buffer to share
+    QString tail = stored;
+    QString::DataPointer &shared = tail.data_ptr();
+    shared.setBegin(shared.data() + from);
+    shared.size -= from;
+    return tail;
+}
+
 QString TextArena::add(QStringView text)
 {
     const qsizetype needed = text.size() + 1;

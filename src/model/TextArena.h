@@ -12,6 +12,8 @@
 class TextArena {
 public:
     QString add(QStringView text);
+    // A string for the end of `stored` from `from` on, sharing its buffer and so its terminating NUL.
+    static QString tail(const QString &stored, qsizetype from);
 
 private:
     static constexpr qsizetype chunkSize = 32 * 1024;
