@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the hosts file. What loads is written back unchanged (only its end normalised), every
-// mapping reads back from its own line, and edits that are undone leave no trace. What does not load
-// changes nothing.
+// mapping reads back from its own line, edits that are undone leave no trace and removed mappings leave no
+// line behind. What does not load changes nothing.
 #include "FuzzCheck.h"
 
 #include "model/HostsParser.h"
@@ -25,7 +25,8 @@ const QString couldNotRead = QStringLiteral("Could not read /etc/hosts");
 const QString newHostname = QStringLiteral("vandrell-fuzz.invalid");
 
 // RFC 3629 UTF-8, checked apart from Qt's decoder: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(const uint8_t *data, size_t size) {
+bool isUtf8(const uint8_t *data, size_t size)
+{
     for (size_t i = 0; i < size;) {
         const uint8_t lead = data[i];
         if (lead < 0x80) {
@@ -58,7 +59,8 @@ bool isUtf8(const uint8_t *data, size_t size) {
     return true;
 }
 
-QByteArray withOneFinalLineFeed(QByteArray bytes) {
+QByteArray withOneFinalLineFeed(QByteArray bytes)
+{
     while (bytes.endsWith("\n\n"))
         bytes.chop(1);
     if (!bytes.endsWith('\n'))
@@ -66,12 +68,14 @@ QByteArray withOneFinalLineFeed(QByteArray bytes) {
     return bytes;
 }
 
-ParsedEntry asRead(const HostEntry &entry, bool enabled) {
+ParsedEntry asRead(const HostEntry &entry, bool enabled)
+{
     return ParsedEntry{entry.ip, entry.hostnames, entry.comment, enabled};
 }
 
 // Rewriting a file on a disk file system costs a block write per run; tmpfs keeps it in memory.
-QString memoryBackedFolder() {
+QString memoryBackedFolder()
+{
     const QString shm = QStringLiteral("/dev/shm");
     const QString base = QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
     return base + QStringLiteral("/vandrell-fuzz-XXXXXX");
@@ -87,7 +91,8 @@ struct Fixture {
     QString witnessBaseline;
     qsizetype witnessLines = 0;
 
-    Fixture() {
+    Fixture()
+    {
         require(folder.isValid(), "a temporary folder can be made");
         writeHostsFile(QByteArrayLiteral("127.0.0.1\tlocalhost\n10.0.0.5 witness.test\n"));
         witness = std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = path});
@@ -97,14 +102,16 @@ struct Fixture {
         witnessLines = witness->lines().size();
     }
 
-    void writeHostsFile(const QByteArray &bytes) const {
+    void writeHostsFile(const QByteArray &bytes) const
+    {
         QFile file(path);
         require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the temporary hosts file opens");
         require(file.write(bytes) == bytes.size(), "the temporary hosts file is written");
     }
 };
 
-void checkNothingChanged(const Fixture &fixture, const HostsStore &store) {
+void checkNothingChanged(const Fixture &fixture, const HostsStore &store)
+{
     require(store.lastError() == couldNotRead, "a failed load reports that the file could not be read");
     require(store.lines().isEmpty() && store.entries().isEmpty() && store.order().isEmpty(),
             "a failed first load leaves the model empty");
@@ -118,7 +125,8 @@ void checkNothingChanged(const Fixture &fixture, const HostsStore &store) {
     require(witness.lines().size() == fixture.witnessLines, "a failed reload keeps the lines");
 }
 
-void checkMappingsReadBack(const HostsStore &store) {
+void checkMappingsReadBack(const HostsStore &store)
+{
     QList<QUuid> entryLines;
     for (const HostsStore::Line &line : store.lines()) {
         if (line.isEntry())
@@ -138,7 +146,8 @@ void checkMappingsReadBack(const HostsStore &store) {
 
 // Each custom mapping switched once must still read as the same mapping in the other state while every other
 // line stays as read; switched back, the file is the loaded text again.
-void checkSwitching(HostsStore &store, const QString &text) {
+void checkSwitching(HostsStore &store, const QString &text)
+{
     QList<QUuid> custom;
     for (const HostEntry &entry : store.customEntries())
         custom.append(entry.id);
@@ -170,7 +179,8 @@ void checkSwitching(HostsStore &store, const QString &text) {
     require(store.serialized() == store.baseline(), "switching every mapping twice gives the loaded text");
 }
 
-void checkAddingAndRemoving(HostsStore &store, const QString &text) {
+void checkAddingAndRemoving(HostsStore &store, const QString &text)
+{
     if (!store.add(QStringLiteral("127.0.0.1"), {newHostname})) {
         require(text.contains(newHostname, Qt::CaseInsensitive), "a hostname not in the file can be added");
         require(store.serialized() == store.baseline(), "a refused add changes nothing");
@@ -182,9 +192,28 @@ void checkAddingAndRemoving(HostsStore &store, const QString &text) {
     require(store.serialized() == store.baseline(), "adding then removing a mapping gives the loaded text");
 }
 
+// Removed mappings leave no line behind: the file is the loaded text without their lines.
+void checkRemovingEveryCustomMapping(HostsStore &store, const QString &text)
+{
+    const QStringList read = text.split(u'\n');
+    QStringList kept;
+    // The loaded lines; any after them belong to mappings added and removed again.
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const HostsStore::Line &line = store.lines()[i];
+        if (!line.isEntry() || store.entries()[line.entryId()].isSystem())
+            kept.append(read[i]);
+    }
+    for (const HostEntry &entry : store.customEntries())
+        store.remove(entry.id);
+    require(store.customEntries().isEmpty(), "every custom mapping can be removed");
+    require(store.serialized().toUtf8() == withOneFinalLineFeed(kept.join(u'\n').toUtf8()),
+            "removing mappings drops exactly their lines");
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     static const Fixture fixture;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     fixture.writeHostsFile(bytes);
@@ -206,5 +235,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString text = decoder.decode(bytes);
     checkSwitching(store, text);
     checkAddingAndRemoving(store, text);
+    checkRemovingEveryCustomMapping(store, text);
     return 0;
 }
