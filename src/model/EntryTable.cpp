@@ -34,6 +34,7 @@ void EntryTable::append(HostEntry entry)
     m_entries.append(std::move(entry));
     m_ranks.clear();
     m_systemFlags.clear();
+    m_positions.clear();
 }
 
 bool EntryTable::setEnabled(const QUuid &id, bool enabled)
@@ -55,6 +56,7 @@ bool EntryTable::remove(const QUuid &id)
         m_ranks.remove(index);
     if (!m_systemFlags.isEmpty())
         m_systemFlags.remove(index);
+    m_positions.clear();
     return true;
 }
 
@@ -96,13 +98,23 @@ const QList<bool> &EntryTable::systemFlags() const
     return m_systemFlags;
 }
 
+qsizetype EntryTable::indexedPosition(const QUuid &id) const
+{
+    if (m_positions.isEmpty() && !m_entries.isEmpty()) {
+        m_positions.reserve(m_entries.size());
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_positions.insert(m_entries[i].id, i);
+    }
+    return m_positions.value(id, -1);
+}
+
 const HostEntry *EntryTable::Cursor::find(const QUuid &id)
 {
     const QList<HostEntry> &entries = m_table.m_entries;
     if (m_next < entries.size() && entries[m_next].id == id)
         return &entries[m_next++];
     // Not the next one: a removed mapping's dangling line, or an id out of sequence.
-    const qsizetype index = m_table.indexOf(id);
+    const qsizetype index = m_table.indexedPosition(id);
     if (index < 0)
         return nullptr;
     m_next = index + 1;

@@ -3,6 +3,7 @@
 
 #include "model/HostEntry.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QUuid>
@@ -64,9 +65,13 @@ public:
 
 private:
     qsizetype indexOf(const QUuid &id) const;
+    // The same answer through an index of all ids, built when first needed after a change: walking the
+    // lines of a file from which mappings were removed asks for every removed id once.
+    qsizetype indexedPosition(const QUuid &id) const;
 
     QList<HostEntry> m_entries;
     mutable QList<quint32> m_ranks;
     mutable QString m_ranksLocale;
     mutable QList<bool> m_systemFlags;
+    mutable QHash<QUuid, qsizetype> m_positions;
 };
