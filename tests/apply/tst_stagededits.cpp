@@ -57,6 +57,23 @@ private slots:
         QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.6 myapp.test\n"_s);
     }
 
+    // Lines after removed mappings still find their own entries, in every combination with other edits.
+    void removalsBetweenOtherEdits()
+    {
+        StoreFixture fixture("10.0.0.1 a.test\n10.0.0.2 b.test\n# x\n10.0.0.3 c.test\n10.0.0.4 d.test\n");
+        const auto store = fixture.makeStore();
+        store->remove(entryNamed(*store, u"a.test"_s).id);
+        store->remove(entryNamed(*store, u"c.test"_s).id);
+        store->toggle(entryNamed(*store, u"d.test"_s).id);
+        QVERIFY(store->add(u"10.0.0.5"_s, {u"e.test"_s}));
+        QCOMPARE(store->serialized(), u"10.0.0.2 b.test\n# x\n# 10.0.0.4 d.test\n\n10.0.0.5\te.test\n"_s);
+        QCOMPARE(store->customEntries().size(), 3);
+        QCOMPARE(store->activeCustomCount(), 2);
+        store->remove(entryNamed(*store, u"e.test"_s).id);
+        store->toggle(entryNamed(*store, u"d.test"_s).id);
+        QCOMPARE(store->serialized(), u"10.0.0.2 b.test\n# x\n10.0.0.4 d.test\n"_s);
+    }
+
     void addThenRemoveIsNoChange()
     {
         StoreFixture fixture(sample);
