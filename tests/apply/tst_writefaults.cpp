@@ -43,8 +43,10 @@ class TestWriteFaults : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
-            QSKIP(qPrintable(u"no private /etc: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP")));
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s) {
+            const QString why = qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"not run through in-private-etc"_s);
+            QSKIP(qPrintable(u"no private /etc: "_s + why));
+        }
         // Proof that /etc is the throwaway copy before anything is mounted over it or written to it.
         QVERIFY(QFile::exists(u"/etc/.vandrell-private-etc"_s));
         QCOMPARE(geteuid(), 0u);
