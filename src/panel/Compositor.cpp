@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
@@ -54,16 +55,25 @@ bool Compositor::isActive() const
 void Compositor::requestBlurBehind(QWindow *window) const
 {
 #if QT_CONFIG(xcb)
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    if (!window || !x11Connection())
         return;
-    // An empty region asks KWin to blur behind the whole window; other compositors ignore the property.
-    const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
-    if (blur == XCB_ATOM_NONE)
-        return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), blur, XCB_ATOM_CARDINAL, 32,
-                        0, nullptr);
-    xcb_flush(connection);
+    // A window becoming visible reports it before its platform window exists: set the property once the
+    // event loop comes back, by when it does.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            xcb_connection_t *connection = x11Connection();
+            if (!connection || !window->handle())
+                return;
+            // An empty region asks KWin to blur behind the whole window; other compositors ignore it.
+            const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+            if (blur == XCB_ATOM_NONE)
+                return;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), blur,
+                                XCB_ATOM_CARDINAL, 32, 0, nullptr);
+            xcb_flush(connection);
+        },
+        Qt::QueuedConnection);
 #else
     Q_UNUSED(window);
 #endif

@@ -15,7 +15,6 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE bool isActive() const;
-    // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11). Does
-    // nothing for a window not shown yet.
+    // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
     Q_INVOKABLE void requestBlurBehind(QWindow *window) const;
 };
