@@ -54,6 +54,18 @@ QStringList toStringList(const Fields &fields, qsizetype from)
     return list;
 }
 
+// A typed address is written into the file as typed. Its zone is not checked by isValidIP, and there a mark
+// would start a comment, a line feed a new line and a NUL could not be written at all, so such text is
+// never taken as an address. A field of the file itself cannot hold a mark or a line feed.
+bool isWritableAddress(QStringView field)
+{
+    for (QChar c : field) {
+        if (c == u'#' || c == u'\n' || c == u'\0')
+            return false;
+    }
+    return HostsParser::isValidIP(field);
+}
+
 bool inetPtonAccepts(const char *candidate)
 {
     unsigned char address[sizeof(in6_addr)];
@@ -165,7 +177,7 @@ std::optional<ParsedInput> parseInput(QStringView text)
     if (fields.isEmpty())
         return std::nullopt;
 
-    if (isValidIP(fields[0])) {
+    if (isWritableAddress(fields[0])) {
         if (fields.size() < 2 || !allValidHostnames(fields, 1))
             return std::nullopt;
         return ParsedInput{fields[0].toString(), toStringList(fields, 1)};

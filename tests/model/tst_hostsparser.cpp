@@ -167,6 +167,11 @@ private slots:
         QTest::newRow("only spaces and tabs") << u" \t "_s << none;
         QTest::newRow("line break inside") << u"a.test\nb.test"_s << none;
         QTest::newRow("typed comment") << u"10.0.0.5 a.test # note"_s << none;
+        QTest::newRow("mark in the zone") << u"::%# a.test"_s << none;
+        QTest::newRow("line feed in the zone") << u"fe80::1%\n10.6.6.6 evil.test"_s << none;
+        QTest::newRow("NUL in the zone") << u"fe80::1%\0 a.test"_s << none;
+        QTest::newRow("carriage return in the zone is kept")
+            << u"fe80::1%\r a.test"_s << input(u"fe80::1%\r"_s, {u"a.test"_s});
     }
 
     void parseInput()
