@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalLog.h"
 #include "StoreFixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Records the published signals in the order they fire.
-class SignalLog {
-public:
-    explicit SignalLog(HostsStore &store)
-    {
-        QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
-        QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
-        QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
-        QObject::connect(&store, &HostsStore::baselineChanged, [this] { names << u"baseline"_s; });
-        QObject::connect(&store, &HostsStore::isApplyingChanged, [this] { names << u"isApplying"_s; });
-        QObject::connect(&store, &HostsStore::lastErrorChanged, [this] { names << u"lastError"_s; });
-    }
-    QStringList names;
-};
 
 const QByteArray sample = "127.0.0.1 localhost\n10.0.0.5 a.test\n# 10.0.0.6 myapp.test\n";
 } // namespace

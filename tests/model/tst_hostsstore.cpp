@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalLog.h"
 #include "StoreFixture.h"
 
 #include <QDir>
@@ -16,21 +17,6 @@ QByteArray normalisedEnd(QByteArray bytes)
         bytes.append('\n');
     return bytes;
 }
-
-// Records the published signals in the order they fire.
-class SignalLog {
-public:
-    explicit SignalLog(HostsStore &store)
-    {
-        QObject::connect(&store, &HostsStore::linesChanged, [this] { names << u"lines"_s; });
-        QObject::connect(&store, &HostsStore::entriesChanged, [this] { names << u"entries"_s; });
-        QObject::connect(&store, &HostsStore::orderChanged, [this] { names << u"order"_s; });
-        QObject::connect(&store, &HostsStore::baselineChanged, [this] { names << u"baseline"_s; });
-        QObject::connect(&store, &HostsStore::isApplyingChanged, [this] { names << u"isApplying"_s; });
-        QObject::connect(&store, &HostsStore::lastErrorChanged, [this] { names << u"lastError"_s; });
-    }
-    QStringList names;
-};
 
 const QString couldNotRead = u"Could not read /etc/hosts"_s;
 } // namespace
