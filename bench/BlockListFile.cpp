@@ -29,7 +29,8 @@ constexpr int linesPerGroup = 40;
 constexpr int switchedOffEvery = 250;
 constexpr int inlineCommentEvery = 1000;
 
-std::string blockListText(int mappings) {
+std::string blockListText(int mappings)
+{
     const int blocked = std::max(0, mappings - headerCount);
     std::string text;
     text.reserve(std::size_t(blocked) * 30 + 1024);
@@ -60,7 +61,8 @@ std::string blockListText(int mappings) {
     return text;
 }
 
-QString writeBlockList(const QString &folder, int mappings) {
+QString writeBlockList(const QString &folder, int mappings)
+{
     const QString path = folder + QStringLiteral("/hosts-%1").arg(mappings);
     QFile file(path);
     const std::string text = blockListText(mappings);
@@ -71,7 +73,8 @@ QString writeBlockList(const QString &folder, int mappings) {
 
 } // namespace
 
-const QString &blockListFile(int mappings) {
+const QString &blockListFile(int mappings)
+{
     static QTemporaryDir folder;
     static QHash<int, QString> paths;
     if (!folder.isValid())

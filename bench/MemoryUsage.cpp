@@ -6,12 +6,14 @@
 
 #include <fstream>
 
-std::size_t heapBytesInUse() {
+std::size_t heapBytesInUse()
+{
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
-std::size_t residentBytes() {
+std::size_t residentBytes()
+{
     std::ifstream statm("/proc/self/statm");
     std::size_t totalPages = 0;
     std::size_t residentPages = 0;
@@ -19,6 +21,7 @@ std::size_t residentBytes() {
     return residentPages * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-void releaseFreeHeap() {
+void releaseFreeHeap()
+{
     malloc_trim(0);
 }

@@ -16,7 +16,8 @@
 
 namespace {
 
-bool loadedOrSkipped(benchmark::State &state, const HostsStore &store) {
+bool loadedOrSkipped(benchmark::State &state, const HostsStore &store)
+{
     if (store.lastError()) {
         state.SkipWithError("the hosts file could not be read");
         return false;
@@ -24,14 +25,16 @@ bool loadedOrSkipped(benchmark::State &state, const HostsStore &store) {
     return true;
 }
 
-HostsStoreEnvironment environmentFor(const QString &path) {
+HostsStoreEnvironment environmentFor(const QString &path)
+{
     HostsStoreEnvironment environment;
     environment.hostsPath = path;
     return environment;
 }
 
 // A custom mapping from the middle of the file, so that its line is neither first nor last.
-QUuid customEntryNearMiddle(const HostsStore &store) {
+QUuid customEntryNearMiddle(const HostsStore &store)
+{
     const QList<QUuid> &order = store.order();
     for (qsizetype i = order.size() / 2; i < order.size(); ++i) {
         if (!store.entries().value(order[i]).isSystem())
@@ -41,7 +44,8 @@ QUuid customEntryNearMiddle(const HostsStore &store) {
 }
 
 // The least any load must do: read the file, decode it strictly and cut it into lines.
-void readSplit(benchmark::State &state, const QString &path) {
+void readSplit(benchmark::State &state, const QString &path)
+{
     for (auto _ : state) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -61,7 +65,8 @@ void readSplit(benchmark::State &state, const QString &path) {
     }
 }
 
-void load(benchmark::State &state, const QString &path) {
+void load(benchmark::State &state, const QString &path)
+{
     HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
@@ -72,7 +77,8 @@ void load(benchmark::State &state, const QString &path) {
     state.counters["mappings"] = double(store.order().size());
 }
 
-void serialized(benchmark::State &state, const QString &path) {
+void serialized(benchmark::State &state, const QString &path)
+{
     const HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
@@ -80,7 +86,8 @@ void serialized(benchmark::State &state, const QString &path) {
         benchmark::DoNotOptimize(store.serialized().size());
 }
 
-void unsavedTest(benchmark::State &state, const QString &path) {
+void unsavedTest(benchmark::State &state, const QString &path)
+{
     const HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
@@ -88,7 +95,8 @@ void unsavedTest(benchmark::State &state, const QString &path) {
         benchmark::DoNotOptimize(store.hasUnsavedChanges());
 }
 
-void customEntries(benchmark::State &state, const QString &path) {
+void customEntries(benchmark::State &state, const QString &path)
+{
     const HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
@@ -96,8 +104,32 @@ void customEntries(benchmark::State &state, const QString &path) {
         benchmark::DoNotOptimize(store.customEntries().size());
 }
 
+// Everything the panel reads after a change of the document.
+void readPanelValues(const HostsStore &store)
+{
+    benchmark::DoNotOptimize(store.customEntries().size());
+    benchmark::DoNotOptimize(store.systemEntries().size());
+    benchmark::DoNotOptimize(store.activeCustomCount());
+    benchmark::DoNotOptimize(store.customCount());
+    benchmark::DoNotOptimize(store.systemCount());
+    benchmark::DoNotOptimize(store.hasUnsavedChanges());
+}
+
+// Opening the panel: the reload, then the first reading of everything it shows.
+void loadAndRead(benchmark::State &state, const QString &path)
+{
+    HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    for (auto _ : state) {
+        store.load();
+        readPanelValues(store);
+    }
+}
+
 // One switch and everything the panel reads again after it.
-void toggle(benchmark::State &state, const QString &path) {
+void toggle(benchmark::State &state, const QString &path)
+{
     HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
@@ -108,25 +140,24 @@ void toggle(benchmark::State &state, const QString &path) {
     }
     for (auto _ : state) {
         store.toggle(id);
-        benchmark::DoNotOptimize(store.customEntries().size());
-        benchmark::DoNotOptimize(store.systemEntries().size());
-        benchmark::DoNotOptimize(store.activeCustomCount());
-        benchmark::DoNotOptimize(store.customCount());
-        benchmark::DoNotOptimize(store.systemCount());
-        benchmark::DoNotOptimize(store.hasUnsavedChanges());
+        readPanelValues(store);
     }
 }
 
-// Each add is timed on a freshly loaded store, as the first add after opening the panel is; the reload
-// outside the timed part keeps the store from growing.
-void add(benchmark::State &state, const QString &path) {
+// Each add is timed on a freshly loaded store whose panel values have been read once, as the first add
+// after opening the panel is; the reload outside the timed part keeps the store from growing.
+template<bool readsAfterwards> void add(benchmark::State &state, const QString &path)
+{
     HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
+    readPanelValues(store);
     const QString ip = QStringLiteral("127.0.0.1");
     const QStringList hostnames{QStringLiteral("vandrell-bench-added.test")};
     for (auto _ : state) {
         const bool added = store.add(ip, hostnames);
+        if constexpr (readsAfterwards)
+            readPanelValues(store);
         benchmark::DoNotOptimize(added);
         state.PauseTiming();
         if (!added) {
@@ -134,12 +165,14 @@ void add(benchmark::State &state, const QString &path) {
             break;
         }
         store.load();
+        readPanelValues(store);
         state.ResumeTiming();
     }
 }
 
 // What a loaded store keeps allocated, measured around its construction.
-void storeMemory(benchmark::State &state, const QString &path) {
+void storeMemory(benchmark::State &state, const QString &path)
+{
     for (auto _ : state) {
         releaseFreeHeap();
         const std::size_t heapBefore = heapBytesInUse();
@@ -167,11 +200,14 @@ constexpr StoreBenchmark timedBenchmarks[] = {
     {"BM_UnsavedTest", unsavedTest},
     {"BM_CustomEntries", customEntries},
     {"BM_Toggle", toggle},
-    {"BM_Add", add},
+    {"BM_Add", add<false>},
+    {"BM_LoadAndRead", loadAndRead},
+    {"BM_AddAndRead", add<true>},
 };
 constexpr StoreBenchmark memoryBenchmark{"BM_StoreMemory", storeMemory};
 
-benchmark::internal::Benchmark *registerOnBlockLists(const StoreBenchmark &benchmark) {
+benchmark::internal::Benchmark *registerOnBlockLists(const StoreBenchmark &benchmark)
+{
     return benchmark::RegisterBenchmark(
                benchmark.name,
                [run = benchmark.run](benchmark::State &state) { run(state, blockListFile(int(state.range(0)))); })
@@ -180,7 +216,8 @@ benchmark::internal::Benchmark *registerOnBlockLists(const StoreBenchmark &bench
         ->Arg(100000);
 }
 
-benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, const QString &path) {
+benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, const QString &path)
+{
     const std::string name = std::string(benchmark.name) + "/file";
     return benchmark::RegisterBenchmark(name.c_str(),
                                         [run = benchmark.run, path](benchmark::State &state) { run(state, path); });
@@ -188,13 +225,15 @@ benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, 
 
 } // namespace
 
-void registerBlockListBenchmarks() {
+void registerBlockListBenchmarks()
+{
     for (const StoreBenchmark &benchmark : timedBenchmarks)
         registerOnBlockLists(benchmark)->Unit(benchmark::kMillisecond);
     registerOnBlockLists(memoryBenchmark)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-void registerHostsFileBenchmarks(const QString &path) {
+void registerHostsFileBenchmarks(const QString &path)
+{
     for (const StoreBenchmark &benchmark : timedBenchmarks)
         registerOnFile(benchmark, path)->Unit(benchmark::kMillisecond);
     registerOnFile(memoryBenchmark, path)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,8 @@ namespace {
 constexpr const char hostsFileFlag[] = "--hosts-file=";
 
 // Removes --hosts-file=PATH from the arguments, which Google Benchmark would otherwise reject.
-std::optional<QString> takeHostsFileArgument(int &argc, char **argv) {
+std::optional<QString> takeHostsFileArgument(int &argc, char **argv)
+{
     std::optional<QString> path;
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
@@ -30,7 +31,8 @@ std::optional<QString> takeHostsFileArgument(int &argc, char **argv) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     const std::optional<QString> hostsFile = takeHostsFileArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
