@@ -103,7 +103,9 @@ Rectangle {
             }
 
             background: Rectangle {
-                radius: height / 2
+                id: capsule
+
+                radius: capsule.height / 2
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop {

@@ -108,6 +108,9 @@ Item {
             ListView {
                 id: chipRow
 
+                // Chips come and go with the hostnames, except while the whole row is still fading in.
+                readonly property bool animated: chipArea.shown === 1
+
                 objectName: "chipRow"
                 y: (1 - chipArea.shown) * chipRow.height
                 width: parent.width
@@ -116,15 +119,15 @@ Item {
                 interactive: false
                 spacing: 5
                 model: chips
-                // Chips come and go with the hostnames, except while the whole row is still fading in.
-                readonly property bool animated: chipArea.shown === 1
 
                 delegate: Chip {
+                    id: chip
+
                     required property string label
                     required property bool address
 
-                    text: label
-                    tint: address ? Theme.teal : Theme.green
+                    text: chip.label
+                    tint: chip.address ? Theme.teal : Theme.green
                 }
                 add: Transition {
                     enabled: chipRow.animated
