@@ -44,6 +44,7 @@ void PanelWindow::toggleBeside(const QRect &iconGeometry)
     if (m_sinceFocusLossHide.isValid() && m_sinceFocusLossHide.elapsed() < clickAfterFocusLossMs)
         return;
     placeBeside(iconGeometry);
+    m_activeSinceShown = false;
     show();
     raise();
     requestActivate();
@@ -71,7 +72,12 @@ void PanelWindow::placeBeside(const QRect &iconGeometry)
 
 void PanelWindow::hideOnFocusLoss()
 {
-    if (isActive() || !isVisible())
+    // X delivers the focus change of an earlier hide late, sometimes after the panel was shown again.
+    if (isActive()) {
+        m_activeSinceShown = true;
+        return;
+    }
+    if (!m_activeSinceShown || !isVisible())
         return;
     hide();
     m_sinceFocusLossHide.start();

@@ -31,4 +31,6 @@ private:
     // Clicking the icon of an open panel takes its focus first, which hides it; that click must not
     // open it again.
     QElapsedTimer m_sinceFocusLossHide;
+    // Only a panel that has held the focus since it was shown hides when it loses it.
+    bool m_activeSinceShown = false;
 };

@@ -120,6 +120,72 @@ void EntryListModel::update()
 
 void EntryListModel::applyList(QList<HostEntry> next)
 {
+    if (!applySingleChange(next))
+        applyAnyChange(next);
+    refreshChanged(next);
+}
+
+// One edit changes the order by at most one row: a toggle moves one, an addition inserts one, a removal
+// takes one out. Such a change shows, after the rows both lists share at their start and end, as a window
+// that one row enters, leaves or crosses; finding it takes comparisons of ids in memory order, no lookups.
+bool EntryListModel::applySingleChange(QList<HostEntry> &next)
+{
+    const qsizetype oldSize = m_rows.size();
+    const qsizetype newSize = next.size();
+    qsizetype prefix = 0;
+    while (prefix < oldSize && prefix < newSize && m_rows[prefix].id == next[prefix].id)
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < oldSize - prefix && suffix < newSize - prefix &&
+           m_rows[oldSize - 1 - suffix].id == next[newSize - 1 - suffix].id)
+        ++suffix;
+    const qsizetype oldWindow = oldSize - prefix - suffix;
+    const qsizetype newWindow = newSize - prefix - suffix;
+
+    if (oldWindow == 0 && newWindow == 0)
+        return true;
+    if (oldWindow == 0) {
+        beginInsertRows({}, int(prefix), int(prefix + newWindow - 1));
+        m_rows.insert(prefix, newWindow, HostEntry());
+        for (qsizetype i = prefix; i < prefix + newWindow; ++i)
+            m_rows[i] = next[i];
+        endInsertRows();
+        return true;
+    }
+    if (newWindow == 0) {
+        beginRemoveRows({}, int(prefix), int(prefix + oldWindow - 1));
+        m_rows.remove(prefix, oldWindow);
+        endRemoveRows();
+        return true;
+    }
+    if (oldWindow != newWindow || oldWindow < 2)
+        return false;
+
+    const qsizetype last = prefix + oldWindow - 1;
+    const auto shiftedBy = [&](qsizetype oldStart, qsizetype newStart) {
+        for (qsizetype i = 0; i < oldWindow - 1; ++i) {
+            if (m_rows[oldStart + i].id != next[newStart + i].id)
+                return false;
+        }
+        return true;
+    };
+    if (m_rows[prefix].id == next[last].id && shiftedBy(prefix + 1, prefix)) {
+        beginMoveRows({}, int(prefix), int(prefix), {}, int(last + 1));
+        m_rows.move(prefix, last);
+        endMoveRows();
+        return true;
+    }
+    if (m_rows[last].id == next[prefix].id && shiftedBy(prefix, prefix + 1)) {
+        beginMoveRows({}, int(last), int(last), {}, int(prefix));
+        m_rows.move(last, prefix);
+        endMoveRows();
+        return true;
+    }
+    return false;
+}
+
+void EntryListModel::applyAnyChange(QList<HostEntry> &next)
+{
     QHash<QUuid, qsizetype> target;
     target.reserve(next.size());
     for (qsizetype i = 0; i < next.size(); ++i)
@@ -127,23 +193,73 @@ void EntryListModel::applyList(QList<HostEntry> next)
 
     const bool anySurvives =
         std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const HostEntry &row) { return target.contains(row.id); });
-    if (!anySurvives) {
-        // A reload gives every entry a new id: nothing keeps its identity, so the rows are replaced whole.
-        replaceAll(std::move(next));
+    // A reload gives every entry a new id. Rows whose mapping reads the same as before keep their items
+    // under the new id; when none does, the rows are replaced whole.
+    if (!anySurvives && !adoptNewIds(next)) {
+        replaceAll(next);
         return;
     }
     removeVanished(target);
     arrange(next, target);
-    refreshChanged(next);
 }
 
-void EntryListModel::replaceAll(QList<HostEntry> next)
+bool EntryListModel::adoptNewIds(const QList<HostEntry> &next)
+{
+    // Only mappings read from the file can read the same after a reload.
+    const auto same = [](const HostEntry &a, const HostEntry &b) { return a.raw && b.raw && *a.raw == *b.raw; };
+    std::vector<bool> adopted(std::size_t(m_rows.size()), false);
+    std::vector<bool> claimed(std::size_t(next.size()), false);
+
+    // Most reloads read the file as it was: each row reads the same as the entry at its own place.
+    const qsizetype common = std::min(m_rows.size(), next.size());
+    qsizetype unmatched = 0;
+    for (qsizetype i = 0; i < common; ++i) {
+        if (same(m_rows[i], next[i])) {
+            m_rows[i].id = next[i].id;
+            adopted[std::size_t(i)] = claimed[std::size_t(i)] = true;
+        } else {
+            ++unmatched;
+        }
+    }
+    if (unmatched > 0 || m_rows.size() != next.size()) {
+        QMultiHash<QStringView, qsizetype> byLine;
+        for (qsizetype i = next.size() - 1; i >= 0; --i) {
+            if (!claimed[std::size_t(i)] && next[i].raw)
+                byLine.insert(QStringView(*next[i].raw), i);
+        }
+        for (qsizetype row = 0; row < m_rows.size() && !byLine.isEmpty(); ++row) {
+            if (adopted[std::size_t(row)] || !m_rows[row].raw)
+                continue;
+            const auto match = byLine.find(QStringView(*m_rows[row].raw));
+            if (match == byLine.end())
+                continue;
+            m_rows[row].id = next[match.value()].id;
+            adopted[std::size_t(row)] = true;
+            byLine.erase(match);
+        }
+    }
+
+    bool any = false;
+    for (qsizetype first = 0; first < m_rows.size(); ++first) {
+        if (!adopted[std::size_t(first)])
+            continue;
+        qsizetype last = first;
+        while (last + 1 < m_rows.size() && adopted[std::size_t(last + 1)])
+            ++last;
+        emit dataChanged(index(int(first)), index(int(last)), {EntryIdRole});
+        any = true;
+        first = last;
+    }
+    return any;
+}
+
+void EntryListModel::replaceAll(const QList<HostEntry> &next)
 {
     if (m_rows.isEmpty() && next.isEmpty())
         return;
     if (m_rows.isEmpty()) {
         beginInsertRows({}, 0, int(next.size()) - 1);
-        m_rows = std::move(next);
+        m_rows = next;
         endInsertRows();
     } else if (next.isEmpty()) {
         beginRemoveRows({}, 0, int(m_rows.size()) - 1);
@@ -151,7 +267,7 @@ void EntryListModel::replaceAll(QList<HostEntry> next)
         endRemoveRows();
     } else {
         beginResetModel();
-        m_rows = std::move(next);
+        m_rows = next;
         endResetModel();
     }
 }
@@ -222,8 +338,9 @@ void EntryListModel::arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetyp
                 ++end;
             const qsizetype at = cursor + 1;
             beginInsertRows({}, int(at), int(at + end - t - 1));
+            m_rows.insert(at, end - t, HostEntry());
             for (qsizetype i = t; i < end; ++i)
-                m_rows.insert(at + (i - t), next[i]);
+                m_rows[at + (i - t)] = next[i];
             endInsertRows();
             cursor = at + (end - t) - 1;
             t = end - 1;
@@ -231,19 +348,24 @@ void EntryListModel::arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetyp
     }
 }
 
-// The rows now stand in the new order; takes over every changed entry and announces runs of changed rows.
+// The rows now stand in the new order. Announces runs of rows whose shown fields changed, then takes over
+// the new entries whole.
 void EntryListModel::refreshChanged(QList<HostEntry> &next)
 {
     Q_ASSERT(m_rows.size() == next.size());
+    const auto shownAlike = [](const HostEntry &a, const HostEntry &b) {
+        return a.id == b.id && a.isEnabled == b.isEnabled && a.ip == b.ip && a.hostnames == b.hostnames;
+    };
     for (qsizetype first = 0; first < m_rows.size(); ++first) {
-        if (m_rows[first] == next[first])
+        if (shownAlike(m_rows[first], next[first]))
             continue;
         qsizetype last = first;
-        while (last + 1 < m_rows.size() && !(m_rows[last + 1] == next[last + 1]))
+        while (last + 1 < m_rows.size() && !shownAlike(m_rows[last + 1], next[last + 1]))
             ++last;
         for (qsizetype i = first; i <= last; ++i)
-            m_rows[i] = std::move(next[i]);
+            m_rows[i] = next[i];
         emit dataChanged(index(int(first)), index(int(last)));
         first = last;
     }
+    m_rows = std::move(next);
 }

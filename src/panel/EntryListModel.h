@@ -45,7 +45,12 @@ public:
 private:
     void scheduleUpdate();
     void applyList(QList<HostEntry> next);
-    void replaceAll(QList<HostEntry> next);
+    bool applySingleChange(QList<HostEntry> &next);
+    void applyAnyChange(QList<HostEntry> &next);
+    // After a reload, gives each row whose line reads as before the id of its new entry; false when no
+    // row does.
+    bool adoptNewIds(const QList<HostEntry> &next);
+    void replaceAll(const QList<HostEntry> &next);
     void removeVanished(const QHash<QUuid, qsizetype> &target);
     void arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetype> &target);
     void refreshChanged(QList<HostEntry> &next);

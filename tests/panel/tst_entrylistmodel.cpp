@@ -44,6 +44,9 @@ private slots:
     void removeTakesOutOneRow();
     void addInsertsOneRowForTheSeveralStoreSignals();
     void reloadReplacesTheRows();
+    void reloadKeepsRowsOfUnchangedMappings_data();
+    void reloadKeepsRowsOfUnchangedMappings();
+    void reloadOfReorderedLinesMovesRows();
     void randomEditsKeepRowsInStoreOrderWithFewestMoves();
 
 private:
@@ -198,6 +201,59 @@ void TestEntryListModel::reloadReplacesTheRows()
     writeFile("");
     m_store->load();
     QTRY_COMPARE(model.count(), 0);
+}
+
+void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings_data()
+{
+    QTest::addColumn<QByteArray>("changedFile");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("inserted");
+    QTest::newRow("file unchanged") << smallFile << 0 << 0;
+    QTest::newRow("another program switched one mapping off")
+        << QByteArray(smallFile).replace("10.0.0.2 bravo.test", "# 10.0.0.2 bravo.test") << 1 << 1;
+    QTest::newRow("another program added a mapping") << smallFile + "10.0.0.5 echo.test\n" << 0 << 1;
+}
+
+void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
+{
+    QFETCH(QByteArray, changedFile);
+    QFETCH(int, removed);
+    QFETCH(int, inserted);
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    Spies spies(model);
+
+    writeFile(changedFile);
+    m_store->load();
+    model.update();
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+    QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.removed.count(), removed);
+    QCOMPARE(spies.inserted.count(), inserted);
+    QVERIFY2(!spies.changed.isEmpty(), "the kept rows must announce their new ids");
+    QCOMPARE(spies.changed.at(0).at(2).value<QList<int>>(), QList<int>{EntryListModel::EntryIdRole});
+}
+
+void TestEntryListModel::reloadOfReorderedLinesMovesRows()
+{
+    writeFile("127.0.0.1 localhost\n::1 localhost\n255.255.255.255 broadcasthost\n127.0.0.2 localhost\n");
+    m_store->load();
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setKind(EntryListModel::Kind::System);
+    model.setStore(m_store.get());
+    Spies spies(model);
+
+    // The last line moves to the top and the second to the end: two rows move, two stay.
+    writeFile("127.0.0.2 localhost\n127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n");
+    m_store->load();
+    model.update();
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::System));
+    QCOMPARE(spies.moved.count(), 2);
+    QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.removed.count(), 0);
+    QCOMPARE(spies.inserted.count(), 0);
 }
 
 void TestEntryListModel::randomEditsKeepRowsInStoreOrderWithFewestMoves()

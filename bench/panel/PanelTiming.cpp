@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the panel as the user meets it: from the tray click to the first frame of the open panel, and from
+// a click on a row to the first frame that shows the row switched, on generated hosts files.
+//
+//   vandrell_panel_timing [mappings ...]        (default: 50 100000)
+#include "PanelWindow.h"
+#include "model/HostsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
+
+namespace {
+
+constexpr int repetitions = 7;
+
+QByteArray hostsFile(int mappings)
+{
+    std::vector<int> order(static_cast<std::size_t>(mappings));
+    for (int i = 0; i < mappings; ++i)
+        order[std::size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+    QByteArray text = "127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n";
+    for (const int i : order) {
+        text += (i % 250 == 0 ? "# " : "") + QByteArray("10.") + QByteArray::number(i / 65536) + '.' +
+                QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + " host-" +
+                QByteArray::number(i) + ".test\n";
+    }
+    return text;
+}
+
+// Milliseconds from now until the first frame the window puts out after `act` ran and `ready` holds.
+template<typename Act> double msUntilFrames(QQuickWindow &window, Act act, std::function<bool()> ready = {})
+{
+    // The render thread's frameSwapped arrives as a queued call, possibly after this function returned:
+    // the state it sets outlives the wait.
+    struct Wait {
+        bool active = true;
+        bool done = false;
+        std::function<bool()> ready;
+    };
+    const auto wait = std::make_shared<Wait>();
+    wait->ready = std::move(ready);
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [wait] {
+        if (wait->active && !wait->done)
+            wait->done = !wait->ready || wait->ready();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    act();
+    while (!wait->done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+    wait->active = false;
+    QObject::disconnect(connection);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The delegates of a list are its items' children in the item tree, not in the object tree.
+void collectRows(QQuickItem *item, QList<QQuickItem *> &rows)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == QLatin1String("entryRow"))
+            rows.append(child);
+        else
+            collectRows(child, rows);
+    }
+}
+
+QQuickItem *topRow(QQuickWindow &window)
+{
+    QList<QQuickItem *> rows;
+    collectRows(window.contentItem(), rows);
+    QQuickItem *best = nullptr;
+    for (QQuickItem *row : rows) {
+        if (row->isVisible() && (!best || row->y() < best->y()))
+            best = row;
+    }
+    return best;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void report(const char *what, int mappings, const std::vector<double> &ms)
+{
+    std::printf("%-28s %7d mappings: median %7.1f ms, max %7.1f ms\n", what, mappings, median(ms),
+                *std::max_element(ms.begin(), ms.end()));
+}
+
+void timePanel(int mappings)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("hosts")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(hostsFile(mappings)) < 0)
+        qFatal("cannot write the hosts file");
+    file.close();
+    HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
+    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
+    const QRect icon(1000, 0, 24, 24);
+
+    std::vector<double> open, openWithRows, toggle;
+    for (int i = 0; i < repetitions; ++i) {
+        // Each opening reads the file again, since nothing is staged.
+        open.push_back(msUntilFrames(panel, [&] { panel.toggleBeside(icon); }));
+        panel.hide();
+        QTest::qWait(50);
+        // The same, until a frame shows the rows of the file just read: a reload gives every entry a new id.
+        QUuid before;
+        const auto topId = [&] { return topRow(panel) ? topRow(panel)->property("entryId").toUuid() : QUuid(); };
+        openWithRows.push_back(msUntilFrames(
+            panel, [&] { before = topId(), panel.toggleBeside(icon); },
+            [&] { return !topId().isNull() && topId() != before; }));
+        QTest::qWait(50);
+
+        // A switched-off row sorts after every switched-on one: with many mappings it leaves the view and
+        // its item goes, and the frame shows the next row at the top.
+        QPointer<QQuickItem> row = topRow(panel);
+        const QPointF centre = row->mapToScene(QPointF(60, row->height() / 2));
+        const QUuid id = row->property("entryId").toUuid();
+        const bool wasEnabled = row->property("isEnabled").toBool();
+        toggle.push_back(msUntilFrames(
+            panel, [&] { QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, centre.toPoint()); },
+            [&] { return row.isNull() || topRow(panel) != row || row->property("isEnabled").toBool() != wasEnabled; }));
+        // Switch it back so that the next opening finds nothing staged.
+        store.toggle(id);
+        QTest::qWait(50);
+        panel.hide();
+        QTest::qWait(50);
+    }
+    report("open: first frame", mappings, open);
+    report("open: frame with new rows", mappings, openWithRows);
+    report("switch a row: its frame", mappings, toggle);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QByteArray(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {50, 100000};
+    for (const int mappings : sizes)
+        timePanel(mappings);
+    return 0;
+}
