@@ -76,11 +76,46 @@ Item {
             message: root.store.lastError ?? ""
         }
 
-        ApplyBar {
-            objectName: "applyBar"
+        // While changes are staged the apply bar moves in from the bottom edge and fades in; it leaves the
+        // same way.
+        Item {
+            id: applyBarSlot
+
+            readonly property bool shown: root.store.hasUnsavedChanges
+
             width: parent.width
-            visible: root.store.hasUnsavedChanges
-            store: root.store
+            height: applyBarSlot.shown ? applyBar.implicitHeight : 0
+            clip: true
+
+            Behavior on height {
+                enabled: !ReduceMotion.enabled
+
+                Spring {}
+            }
+
+            ApplyBar {
+                id: applyBar
+
+                objectName: "applyBar"
+                width: parent.width
+                height: applyBar.implicitHeight
+                y: applyBarSlot.shown ? 0 : applyBar.height
+                opacity: applyBarSlot.shown ? 1 : 0
+                visible: applyBarSlot.shown || applyBarSlot.height > 0
+                store: root.store
+
+                Behavior on y {
+                    enabled: !ReduceMotion.enabled
+
+                    Spring {}
+                }
+
+                Behavior on opacity {
+                    enabled: !ReduceMotion.enabled
+
+                    Spring {}
+                }
+            }
         }
 
         Divider {

@@ -213,6 +213,20 @@ TestCase {
         visibility.wait();
     }
 
+    function test_applyBarMovesInAndOut() {
+        ReduceMotion.enabled = false;
+        const panel = testCase.makePanel("10.0.0.1 alpha.test\n");
+        const bar = findChild(panel, "applyBar");
+        const id = harness.customEntry(0).entryId;
+        harness.store.toggle(id);
+        verify(bar.visible);
+        verify(bar.opacity < 1 && bar.y > 0, "the bar starts below its place, faded");
+        tryVerify(() => bar.opacity === 1 && bar.y === 0, 1000, "it settles in its place");
+        harness.store.toggle(id);
+        verify(bar.visible, "the bar is still there while it leaves");
+        tryVerify(() => !bar.visible, 1000, "it has gone once it has moved out");
+    }
+
     function test_bannerStandsAboveApplyBar() {
         const panel = testCase.makePanel("10.0.0.1 alpha.test\n");
         harness.store.toggle(harness.customEntry(0).entryId);
@@ -222,7 +236,8 @@ TestCase {
         const bar = findChild(panel, "applyBar");
         tryVerify(() => banner.visible && bar.visible);
         const list = testCase.list(panel);
-        tryVerify(() => list.y + list.height <= banner.y, 1000, "the banner follows the list");
-        tryVerify(() => banner.y + banner.height <= bar.y, 1000, "the apply bar follows the banner");
+        const top = item => item.mapToItem(panel, 0, 0).y;
+        tryVerify(() => top(list) + list.height <= top(banner), 1000, "the banner follows the list");
+        tryVerify(() => top(banner) + banner.height <= top(bar), 1000, "the apply bar follows the banner");
     }
 }
