@@ -76,6 +76,10 @@ Item {
         Accessible.description: root.accessibleHint
         Accessible.checkable: true
         Accessible.checked: root.isEnabled
+        AccessibleExtras.value: root.accessibleValue
+        AccessibleExtras.actions: [qsTr("Remove")]
+        AccessibleExtras.onActionTriggered: root.remove()
+        Accessible.onPressAction: root.toggle()
 
         onClicked: root.toggle()
 
