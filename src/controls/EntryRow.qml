@@ -214,7 +214,6 @@ Item {
                     text: removeItem.text
                     font: removeItem.font
                     color: Theme.red
-                    leftPadding: removeItem.indicator ? removeItem.indicator.width : 0
                     verticalAlignment: Text.AlignVCenter
                 }
                 onTriggered: root.remove()
