@@ -27,6 +27,7 @@ private slots:
     void panelOpensBesideTheIconOnScreen();
     void escapeAndSecondClickClose();
     void showingReloadsOnlyWithNothingStaged();
+    void withoutTrayThePanelIsAnOrdinaryWindow();
 
 private:
     void writeFile(const QByteArray &content);
@@ -138,6 +139,18 @@ void TestShell::showingReloadsOnlyWithNothingStaged()
     QTest::qWait(50);
     QCOMPARE(m_store->customCount(), 2);
     QVERIFY(m_store->hasUnsavedChanges());
+}
+
+void TestShell::withoutTrayThePanelIsAnOrdinaryWindow()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::OrdinaryWindow);
+    QVERIFY(!panel.flags().testFlag(Qt::Tool));
+    QVERIFY(!panel.flags().testFlag(Qt::FramelessWindowHint));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.width(), 360);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY2(panel.isVisible(), "Escape does not close the program's only window");
 }
 
 QTEST_MAIN(TestShell)
