@@ -35,6 +35,7 @@ void HostsStore::toggle(const QUuid &id)
     EntryTable entries = std::move(m_entries);
     entries.setEnabled(id, !entry->isEnabled);
     setEntries(std::move(entries));
+    emit documentChanged();
 }
 
 void HostsStore::remove(const QUuid &id)
@@ -48,6 +49,7 @@ void HostsStore::remove(const QUuid &id)
     QList<QUuid> order = std::move(m_order);
     order.removeAll(id);
     setOrder(std::move(order));
+    emit documentChanged();
 }
 
 bool HostsStore::add(const QString &ip, const QStringList &hostnames)
@@ -90,5 +92,6 @@ bool HostsStore::add(const QString &ip, const QStringList &hostnames)
     QList<Line> lines = std::move(m_lines);
     lines.append(Line::entry(id));
     setLines(std::move(lines));
+    emit documentChanged();
     return true;
 }

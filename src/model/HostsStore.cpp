@@ -88,34 +88,31 @@ void HostsStore::load()
     setBaseline(baseline == *text ? *text : std::move(baseline));
     m_loadedDiskText = std::move(*text);
     setLastError(std::nullopt);
+    emit documentChanged();
 }
 
 void HostsStore::setLines(QList<Line> lines)
 {
     m_lines = std::move(lines);
     emit linesChanged();
-    emit documentChanged();
 }
 
 void HostsStore::setEntries(EntryTable entries)
 {
     m_entries = std::move(entries);
     emit entriesChanged();
-    emit documentChanged();
 }
 
 void HostsStore::setOrder(QList<QUuid> order)
 {
     m_order = std::move(order);
     emit orderChanged();
-    emit documentChanged();
 }
 
 void HostsStore::setBaseline(QString baseline)
 {
     m_baseline = std::move(baseline);
     emit baselineChanged();
-    emit documentChanged();
 }
 
 void HostsStore::setApplying(bool applying)

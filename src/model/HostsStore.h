@@ -49,7 +49,8 @@ public:
     // A string while there is a message, undefined in QML (an invalid QVariant) while there is none.
     Q_PROPERTY(QVariant lastError READ lastErrorValue NOTIFY lastErrorChanged)
 
-    // Derived values for bindings, notified whenever lines, entries, order or baseline is assigned.
+    // Derived values for bindings, notified once at the end of every operation that assigned lines, entries,
+    // order or baseline, so that a binding is evaluated once per edit or load rather than once per field.
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY documentChanged)
     Q_PROPERTY(int customCount READ customCount NOTIFY documentChanged)
     Q_PROPERTY(int activeCustomCount READ activeCustomCount NOTIFY documentChanged)

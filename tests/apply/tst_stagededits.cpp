@@ -2,6 +2,8 @@
 #include "SignalLog.h"
 #include "StoreFixture.h"
 
+#include <QSignalSpy>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,8 +20,10 @@ private slots:
         const auto store = fixture.makeStore();
         const QUuid id = entryNamed(*store, u"a.test"_s).id;
         SignalLog log(*store);
+        QSignalSpy derived(store.get(), &HostsStore::documentChanged);
         store->toggle(id);
         QCOMPARE(log.names, QStringList{u"entries"_s});
+        QCOMPARE(derived.count(), 1);
         QVERIFY(store->hasUnsavedChanges());
         QCOMPARE(store->serialized(), u"127.0.0.1 localhost\n# 10.0.0.5 a.test\n# 10.0.0.6 myapp.test\n"_s);
         const HostEntry toggled = store->entries().value(id);
@@ -36,8 +40,10 @@ private slots:
         const auto store = fixture.makeStore();
         const QUuid id = entryNamed(*store, u"a.test"_s).id;
         SignalLog log(*store);
+        QSignalSpy derived(store.get(), &HostsStore::documentChanged);
         store->remove(id);
         QCOMPARE(log.names, (QStringList{u"entries"_s, u"order"_s}));
+        QCOMPARE(derived.count(), 1);
         QVERIFY(!store->entries().contains(id));
         QVERIFY(!store->order().contains(id));
         QCOMPARE(store->lines().size(), 4);
@@ -66,8 +72,10 @@ private slots:
         StoreFixture fixture(sample);
         const auto store = fixture.makeStore();
         SignalLog log(*store);
+        QSignalSpy derived(store.get(), &HostsStore::documentChanged);
         QVERIFY(store->add(u"127.0.0.1"_s, {u"new.test"_s}));
         QCOMPARE(log.names, (QStringList{u"entries"_s, u"order"_s, u"lines"_s}));
+        QCOMPARE(derived.count(), 1);
         QCOMPARE(store->serialized(), QString::fromUtf8(sample) + u"\n127.0.0.1\tnew.test\n"_s);
         store->remove(store->order().back());
         QVERIFY2(!store->hasUnsavedChanges(), "the dangling line of a removed new mapping writes nothing");

@@ -161,7 +161,7 @@ private slots:
         QSignalSpy derived(store.get(), &HostsStore::documentChanged);
         store->load();
         QCOMPARE(log.names, (QStringList{u"lines"_s, u"entries"_s, u"order"_s, u"baseline"_s, u"lastError"_s}));
-        QCOMPARE(derived.count(), 4);
+        QCOMPARE(derived.count(), 1);
     }
 
     // Every fixture loads and writes back byte for byte, apart from the end of the text; switching every
