@@ -8,6 +8,30 @@
 #include <numeric>
 #include <vector>
 
+namespace {
+
+QString firstName(const HostEntry &entry)
+{
+    return entry.hostnames.isEmpty() ? QString() : entry.hostnames.front();
+}
+
+QCollator rankCollator(const QLocale &locale)
+{
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// Qt's sort keys for the C locale are the text's own bytes whatever the case sensitivity (its compare() does
+// ignore case there); folding the name first makes those keys ignore case too.
+QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, const HostEntry &entry)
+{
+    const QString name = firstName(entry);
+    return collator.sortKey(locale.language() == QLocale::C ? name.toCaseFolded() : name);
+}
+
+} // namespace
+
 qsizetype EntryTable::indexOf(const QUuid &id) const
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -31,10 +55,66 @@ HostEntry EntryTable::value(const QUuid &id) const
 
 void EntryTable::append(HostEntry entry)
 {
+    const bool ranksValid = !m_entries.isEmpty() && m_ranks.size() == m_entries.size();
     m_entries.append(std::move(entry));
-    m_ranks.clear();
     m_systemFlags.clear();
     m_positions.clear();
+    if (ranksValid)
+        rankLastEntry();
+    else
+        m_ranks.clear();
+}
+
+void EntryTable::keepRanksOf(const EntryTable &previous)
+{
+    if (previous.m_ranks.size() != previous.m_entries.size() || previous.m_entries.size() != m_entries.size())
+        return;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (firstName(m_entries[i]) != firstName(previous.m_entries[i]))
+            return;
+    }
+    m_ranks = previous.m_ranks;
+    m_ranksLocale = previous.m_ranksLocale;
+}
+
+// Gives the last entry the rank of its name among the ranked ones: a name already present shares its rank,
+// a new one takes its place and every rank from there on moves up by one.
+void EntryTable::rankLastEntry()
+{
+    const QLocale &locale = m_ranksLocale;
+    const QCollator collator = rankCollator(locale);
+    const qsizetype last = m_entries.size() - 1;
+
+    quint32 rankCount = 0;
+    for (qsizetype i = 0; i < last; ++i)
+        rankCount = std::max(rankCount, m_ranks[i] + 1);
+    // One entry for every rank in use (removals leave gaps), in rank order.
+    std::vector<qsizetype> holderOfRank(rankCount, -1);
+    for (qsizetype i = 0; i < last; ++i)
+        holderOfRank[m_ranks[i]] = i;
+    std::vector<qsizetype> holders;
+    holders.reserve(rankCount);
+    for (qsizetype index : holderOfRank) {
+        if (index >= 0)
+            holders.push_back(index);
+    }
+
+    const QCollatorSortKey key = nameKey(collator, locale, m_entries[last]);
+    const auto place =
+        std::lower_bound(holders.begin(), holders.end(), key, [&](qsizetype index, const QCollatorSortKey &newKey) {
+            return nameKey(collator, locale, m_entries[index]).compare(newKey) < 0;
+        });
+    quint32 rank = rankCount;
+    if (place != holders.end()) {
+        rank = m_ranks[*place];
+        if (nameKey(collator, locale, m_entries[*place]).compare(key) != 0) {
+            for (qsizetype i = 0; i < last; ++i) {
+                if (m_ranks[i] >= rank)
+                    ++m_ranks[i];
+            }
+        }
+    }
+    m_ranks.append(rank);
 }
 
 bool EntryTable::setEnabled(const QUuid &id, bool enabled)
@@ -62,16 +142,16 @@ bool EntryTable::remove(const QUuid &id)
 
 const QList<quint32> &EntryTable::firstNameRanks(const QLocale &locale) const
 {
-    const QString localeName = locale.bcp47Name();
-    if (m_ranks.size() == m_entries.size() && m_ranksLocale == localeName)
+    // Compared as locales: bcp47Name() is "en" for both the C locale and American English, which collate
+    // differently.
+    if (m_ranks.size() == m_entries.size() && m_ranksLocale == locale)
         return m_ranks;
 
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = rankCollator(locale);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_entries.size());
     for (const HostEntry &entry : m_entries)
-        keys.push_back(collator.sortKey(entry.hostnames.isEmpty() ? QString() : entry.hostnames.front()));
+        keys.push_back(nameKey(collator, locale, entry));
 
     std::vector<qsizetype> byName(m_entries.size());
     std::iota(byName.begin(), byName.end(), 0);
@@ -84,7 +164,7 @@ const QList<quint32> &EntryTable::firstNameRanks(const QLocale &locale) const
             ++rank;
         m_ranks[byName[i]] = rank;
     }
-    m_ranksLocale = localeName;
+    m_ranksLocale = locale;
     return m_ranks;
 }
 

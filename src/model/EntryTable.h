@@ -28,6 +28,9 @@ public:
 
     // Stores the entry under its id, after all others.
     void append(HostEntry entry);
+    // Takes over the ranks of a table that held the same first hostnames in the same order, as a reload of an
+    // unchanged file gives.
+    void keepRanksOf(const EntryTable &previous);
     void reserve(qsizetype count) { m_entries.reserve(count); }
     // Gives back the room left over from reserve().
     void squeeze() { m_entries.squeeze(); }
@@ -65,13 +68,14 @@ public:
 
 private:
     qsizetype indexOf(const QUuid &id) const;
+    void rankLastEntry();
     // The same answer through an index of all ids, built when first needed after a change: walking the
     // lines of a file from which mappings were removed asks for every removed id once.
     qsizetype indexedPosition(const QUuid &id) const;
 
     QList<HostEntry> m_entries;
     mutable QList<quint32> m_ranks;
-    mutable QString m_ranksLocale;
+    mutable QLocale m_ranksLocale;
     mutable QList<bool> m_systemFlags;
     mutable QHash<QUuid, qsizetype> m_positions;
 };

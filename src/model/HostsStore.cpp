@@ -79,6 +79,7 @@ void HostsStore::load()
     }
 
     entries.squeeze();
+    entries.keepRanksOf(m_entries);
     order.squeeze();
     setLines(std::move(lines));
     setEntries(std::move(entries));

@@ -25,13 +25,34 @@ QList<HostEntry> sortedForDisplay(const EntryTable &table, const QList<const Hos
     for (const HostEntry *entry : entries)
         items.push_back({entry, ranks[table.position(entry)], entry->isEnabled});
 
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-        if (a.enabled != b.enabled)
-            return a.enabled;
-        if (a.nameRank != b.nameRank)
-            return a.nameRank < b.nameRank;
-        return compareByScalars(a.entry->ip, b.entry->ip) < 0;
-    });
+    // Ranks are dense, so a counting sort by state and rank orders the items in linear time and keeps file
+    // order among equals; only runs of one name then need the address as a further key.
+    quint32 rankCount = 0;
+    for (const Item &item : items)
+        rankCount = std::max(rankCount, item.nameRank + 1);
+    const auto bucketOf = [rankCount](const Item &item) {
+        return size_t(item.enabled ? item.nameRank : rankCount + item.nameRank);
+    };
+    std::vector<quint32> starts(size_t(rankCount) * 2 + 1, 0);
+    for (const Item &item : items)
+        ++starts[bucketOf(item) + 1];
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<Item> placed(items.size());
+    for (const Item &item : items)
+        placed[starts[bucketOf(item)]++] = item;
+    items = std::move(placed);
+    for (auto run = items.begin(); run != items.end();) {
+        const auto runEnd = std::find_if(run + 1, items.end(), [&](const Item &item) {
+            return item.enabled != run->enabled || item.nameRank != run->nameRank;
+        });
+        if (runEnd - run > 1) {
+            std::stable_sort(run, runEnd, [](const Item &a, const Item &b) {
+                return compareByScalars(a.entry->ip, b.entry->ip) < 0;
+            });
+        }
+        run = runEnd;
+    }
 
     // The copies are made in display order, which jumps around the table; fetching each entry, and then its
     // list of hostnames, some steps ahead hides most of the memory latency.

@@ -56,6 +56,58 @@ private slots:
         QCOMPARE(describe(store->customEntries()), expected);
     }
 
+    // Under the C locale Qt's collation keys keep letter case; the order must ignore it all the same.
+    void displayOrderIgnoresCaseInEveryLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("American English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden);
+    }
+
+    void displayOrderIgnoresCaseInEveryLocale()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        StoreFixture fixture("10.0.0.1 zeta.test\n10.0.0.2 Beta.test\n10.0.0.3 alpha.test\n10.0.0.4 BETA.test\n");
+        const auto store = fixture.makeStore();
+        QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.3 alpha.test"_s, u"10.0.0.2 Beta.test"_s,
+                                                                u"10.0.0.4 BETA.test"_s, u"10.0.0.1 zeta.test"_s}));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // Swedish sorts "aa" after "z"; the same store must follow a change of locale.
+    void displayOrderFollowsTheLocale()
+    {
+        StoreFixture fixture("10.0.0.1 aa.test\n10.0.0.2 z.test\n");
+        const auto store = fixture.makeStore();
+        QLocale::setDefault(QLocale(QLocale::Danish, QLocale::Denmark));
+        QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.2 z.test"_s, u"10.0.0.1 aa.test"_s}));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.1 aa.test"_s, u"10.0.0.2 z.test"_s}));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.1 aa.test"_s, u"10.0.0.2 z.test"_s}));
+    }
+
+    // Added mappings take their place by name among the loaded ones, also after the order was read once.
+    void addedMappingsSortByName()
+    {
+        StoreFixture fixture("10.0.0.1 a.test\n10.0.0.3 c.test\n");
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->customEntries().size(), 2);
+        QVERIFY(store->add(u"10.0.0.2"_s, {u"b.test"_s}));
+        QVERIFY(store->add(u"10.0.0.0"_s, {u"0.test"_s}));
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"z.test"_s}));
+        QCOMPARE(describe(store->customEntries()),
+                 (QStringList{u"10.0.0.0 0.test"_s, u"10.0.0.1 a.test"_s, u"10.0.0.2 b.test"_s, u"10.0.0.3 c.test"_s,
+                              u"10.0.0.9 z.test"_s}));
+        store->remove(entryNamed(*store, u"b.test"_s).id);
+        QVERIFY(store->add(u"10.0.0.5"_s, {u"bb.test"_s}));
+        QCOMPARE(describe(store->customEntries()),
+                 (QStringList{u"10.0.0.0 0.test"_s, u"10.0.0.1 a.test"_s, u"10.0.0.5 bb.test"_s, u"10.0.0.3 c.test"_s,
+                              u"10.0.0.9 z.test"_s}));
+    }
+
     void systemAndCustomSplit()
     {
         StoreFixture fixture("127.0.0.1 localhost\n10.0.0.5 b.test\n# ::1 localhost\n255.255.255.255 broadcasthost\n"
