@@ -15,7 +15,8 @@ const QString prefix = QStringLiteral("hosts_");
 
 // Keeps the newest backups by name and the one just made, wherever its name sorts (after the clock was
 // set back it sorts last, and deleting it would leave the write without a backup).
-void pruneBackups(const QDir &folder, const QString &fresh) {
+void pruneBackups(const QDir &folder, const QString &fresh)
+{
     QStringList names =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     names.removeIf([&](const QString &name) { return !name.startsWith(prefix) || name == fresh; });
@@ -26,14 +27,16 @@ void pruneBackups(const QDir &folder, const QString &fresh) {
 
 } // namespace
 
-QString defaultBackupsFolder() {
+QString defaultBackupsFolder()
+{
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
         return {};
     return data + QStringLiteral("/Vandrell/Backups");
 }
 
-std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath) {
+std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath)
+{
     if (folderPath.isEmpty())
         return QStringLiteral("The backup could not be made: there is no folder for this user's data.");
     if (!QDir().mkpath(folderPath))

@@ -8,18 +8,21 @@ namespace {
 const QString changedByAnotherApp = QStringLiteral("The hosts file was changed by another app. Choose Refresh from "
                                                    "the menu to load the latest version, then apply again.");
 
-bool isCancelledAuthentication(const PrivilegedWriter::Failure &failure) {
+bool isCancelledAuthentication(const PrivilegedWriter::Failure &failure)
+{
     const auto *error = std::get_if<PrivilegedWriter::WriteError>(&failure);
     return error && error->message.contains(u"-128");
 }
 
 } // namespace
 
-QString HostsStore::backupsFolder() const {
+QString HostsStore::backupsFolder() const
+{
     return m_environment.backupsFolder.isEmpty() ? defaultBackupsFolder() : m_environment.backupsFolder;
 }
 
-void HostsStore::apply() {
+void HostsStore::apply()
+{
     const QString text = serialized();
     if (text == m_baseline || m_isApplying)
         return;
@@ -55,7 +58,8 @@ void HostsStore::apply() {
         m_environment.writeCommand);
 }
 
-void HostsStore::endApply(std::optional<QString> failureMessage) {
+void HostsStore::endApply(std::optional<QString> failureMessage)
+{
     if (failureMessage)
         setLastError(std::move(failureMessage));
     setApplying(false);

@@ -8,11 +8,13 @@
 
 namespace PrivilegedWriter {
 
-QString message(const Failure &failure) {
+QString message(const Failure &failure)
+{
     return std::visit([](const auto &error) { return error.message; }, failure);
 }
 
-void writeHostsFile(const QString &text, QObject *context, Completion done, const QStringList &privilegeStep) {
+void writeHostsFile(const QString &text, QObject *context, Completion done, const QStringList &privilegeStep)
+{
     if (std::optional<WriteError> refused = refusal(text)) {
         QMetaObject::invokeMethod(
             context, [done = std::move(done), error = std::move(*refused)] { done(error); }, Qt::QueuedConnection);

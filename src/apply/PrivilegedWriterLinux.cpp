@@ -8,17 +8,20 @@
 
 namespace PrivilegedWriter {
 
-QStringList pkexecStep() {
+QStringList pkexecStep()
+{
     return {QStringLiteral("/usr/bin/pkexec")};
 }
 
 namespace Platform {
 
-QString script(const QString &text, const QString &delimiter) {
+QString script(const QString &text, const QString &delimiter)
+{
     return linuxScript(text, delimiter);
 }
 
-void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done) {
+void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done)
+{
     // The script goes to standard input: one argument is capped at 128 KiB, below the size limit.
     QStringList step = privilegeStep;
     if (step.isEmpty() && geteuid() != 0)

@@ -4,11 +4,13 @@
 
 namespace PrivilegedWriter::Platform {
 
-QString script(const QString &text, const QString &delimiter) {
+QString script(const QString &text, const QString &delimiter)
+{
     return macScript(text, delimiter);
 }
 
-void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done) {
+void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done)
+{
     if (!privilegeStep.isEmpty()) {
         runScriptProcess(shellReadingScript(privilegeStep, script, 126), context, std::move(done));
         return;

@@ -16,7 +16,8 @@ struct ScriptTools {
     QStringView secondFlush;
 };
 
-QString assembleScript(const ScriptTools &tools, const QString &text, const QString &delimiter) {
+QString assembleScript(const ScriptTools &tools, const QString &text, const QString &delimiter)
+{
     // The quoted delimiter makes the here-document literal: the shell expands nothing in the file's text.
     QString script;
     script.reserve(text.size() + 512);
@@ -38,7 +39,8 @@ QString assembleScript(const ScriptTools &tools, const QString &text, const QStr
 
 } // namespace
 
-std::optional<WriteError> refusal(const QString &text) {
+std::optional<WriteError> refusal(const QString &text)
+{
     if (text.toUtf8().size() > maxTextBytes)
         return WriteError{QStringLiteral("The hosts file is unexpectedly large. Refusing to write.")};
     // The shell drops NUL characters from a here-document without a word, so the file would differ.
@@ -47,24 +49,28 @@ std::optional<WriteError> refusal(const QString &text) {
     return std::nullopt;
 }
 
-QString withFinalLineFeed(QString text) {
+QString withFinalLineFeed(QString text)
+{
     if (!text.endsWith(u'\n'))
         text += u'\n';
     return text;
 }
 
-QString newDelimiter() {
+QString newDelimiter()
+{
     return QStringLiteral("VANDRELL_EOF_") + QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
 
-QString macScript(const QString &text, const QString &delimiter) {
+QString macScript(const QString &text, const QString &delimiter)
+{
     return assembleScript({u"T=$(/usr/bin/mktemp /etc/hosts.vandrell.XXXXXX)", u"/usr/sbin/chown root:wheel \"$T\"",
                            u"/usr/bin/dscacheutil -flushcache",
                            u"/usr/bin/killall -HUP mDNSResponder 2>/dev/null || /usr/bin/true"},
                           text, delimiter);
 }
 
-QString linuxScript(const QString &text, const QString &delimiter) {
+QString linuxScript(const QString &text, const QString &delimiter)
+{
     // Most Linux systems read /etc/hosts on every lookup; the caches that exist are flushed where present.
     return assembleScript({u"T=$(/bin/mktemp /etc/hosts.vandrell.XXXXXX)", u"/bin/chown root:root \"$T\"",
                            u"/usr/bin/resolvectl flush-caches 2>/dev/null || /bin/true",
@@ -72,7 +78,8 @@ QString linuxScript(const QString &text, const QString &delimiter) {
                           text, delimiter);
 }
 
-QString appleScriptEscaped(const QString &script) {
+QString appleScriptEscaped(const QString &script)
+{
     // Backslashes first, so that the backslashes added next are not doubled.
     QString escaped = script;
     escaped.replace(u'\\', QStringLiteral("\\\\"));
@@ -81,7 +88,8 @@ QString appleScriptEscaped(const QString &script) {
     return escaped;
 }
 
-QString appleScript(const QString &script) {
+QString appleScript(const QString &script)
+{
     return QStringLiteral("do shell script \"") + appleScriptEscaped(script) +
            QStringLiteral("\" with administrator privileges with prompt \"Vandrell wants to update your hosts file.\"");
 }

@@ -12,7 +12,8 @@ namespace PrivilegedWriter {
 
 namespace {
 
-QString errorOutputMessage(const QByteArray &output) {
+QString errorOutputMessage(const QByteArray &output)
+{
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = QString(decoder.decode(output)).trimmed();
     if (decoder.hasError() || text.isEmpty())
@@ -23,14 +24,16 @@ QString errorOutputMessage(const QByteArray &output) {
 } // namespace
 
 ScriptProcess shellReadingScript(const QStringList &privilegeStep, const QString &script,
-                                 std::optional<int> cancelledStatus) {
+                                 std::optional<int> cancelledStatus)
+{
     QStringList command = privilegeStep;
     command << QStringLiteral("/bin/sh") << QStringLiteral("-c") << QStringLiteral("/bin/sh -s || exit 1");
     const QString program = command.takeFirst();
     return {program, command, script.toUtf8(), cancelledStatus};
 }
 
-void runScriptProcess(const ScriptProcess &command, QObject *context, Completion done) {
+void runScriptProcess(const ScriptProcess &command, QObject *context, Completion done)
+{
     auto *process = new QProcess(context);
     process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
 
