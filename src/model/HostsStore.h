@@ -87,7 +87,8 @@ public:
     // Re-reads the file and rebuilds the model; on failure only lastError changes.
     Q_INVOKABLE void load();
 
-    // Entry lists, recomputed on every read.
+    // Entry lists, built on every read from the current model; only what depends on hostnames alone (their
+    // collation ranks, the system-entry test) is kept between reads, in the entry table.
     QList<HostEntry> orderedEntries() const;
     QList<HostEntry> customEntries() const;
     QList<HostEntry> systemEntries() const;
