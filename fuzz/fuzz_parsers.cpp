@@ -15,7 +15,8 @@
 
 namespace {
 
-bool allValidHostnames(const QStringList &hosts) {
+bool allValidHostnames(const QStringList &hosts)
+{
     for (const QString &host : hosts) {
         if (!HostsParser::isValidHostname(host))
             return false;
@@ -23,7 +24,8 @@ bool allValidHostnames(const QStringList &hosts) {
     return true;
 }
 
-void checkLine(QStringView line) {
+void checkLine(QStringView line)
+{
     const std::optional<ParsedEntry> entry = HostsParser::parseEntry(line);
     if (!entry)
         return;
@@ -32,7 +34,8 @@ void checkLine(QStringView line) {
     require(allValidHostnames(entry->hosts), "a mapping line's hostnames are valid");
 }
 
-void checkInput(QStringView text) {
+void checkInput(QStringView text)
+{
     const std::optional<ParsedInput> input = HostsParser::parseInput(text);
     if (!input)
         return;
@@ -50,7 +53,8 @@ void checkInput(QStringView text) {
             "a new mapping's line switched off reads back as that mapping, off");
 }
 
-void checkText(const QString &text) {
+void checkText(const QString &text)
+{
     checkInput(text);
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         checkLine(line);
@@ -60,7 +64,8 @@ void checkText(const QString &text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     checkText(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     // The same bytes as UTF-16 code units reach lone surrogates and every other unit directly.
     QString units(qsizetype(size / 2), Qt::Uninitialized);
