@@ -14,7 +14,6 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property real rowHeight: 43
     readonly property string systemLines: "127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n"
 
     Component {
@@ -81,14 +80,21 @@ TestCase {
         }
         return found.sort((a, b) => a.y - b.y);
     }
+    // A row's height comes from the font the machine has: take it from a row the panel created.
+    function rowHeight(panel) {
+        const first = testCase.rows(panel)[0];
+        verify(first !== undefined && first.height > 0, "the panel has created a row");
+        return first.height;
+    }
     function rowNamed(panel, name) {
         return testCase.rows(panel).find(row => row.hostnames[0] === name);
     }
 
     function test_listHeight_data() {
         return [
-            {tag: "no entries: the empty state and the padding", text: "", expected: () => 0, empty: true},
-            {tag: "three rows", text: testCase.hostsWith(3, "a"), expected: () => 3 * testCase.rowHeight + 2 * 2},
+            {tag: "no entries: the empty state and the padding", text: "", empty: true},
+            {tag: "three rows", text: testCase.hostsWith(3, "a"),
+             expected: panel => 3 * testCase.rowHeight(panel) + 2 * 2},
             {tag: "more rows than fit stop at 380 points", text: testCase.hostsWith(40, "a"), expected: () => 380 - 16},
         ];
     }
@@ -100,7 +106,7 @@ TestCase {
             verify(empty !== null && empty.visible, "the empty state stands in for the rows");
             compare(list.height, empty.height + 16);
         } else {
-            compare(list.height, data.expected() + 16);
+            compare(list.height, data.expected(panel) + 16);
         }
         compare(panel.listContentHeight, list.contentHeight + 16);
     }
@@ -108,11 +114,12 @@ TestCase {
     function test_listShrinksWhenRowsGo() {
         const panel = testCase.makePanel(testCase.hostsWith(12, "a"));
         const list = testCase.list(panel);
+        const rowHeight = testCase.rowHeight(panel);
         compare(list.height, 380);
         verify(list.contentHeight + 16 > 380, "the content is taller than the list and scrolls");
         for (let i = 0; i < 6; ++i)
             harness.store.remove(harness.customEntry(0).entryId);
-        tryCompare(list, "height", 6 * testCase.rowHeight + 5 * 2 + 16);
+        tryCompare(list, "height", 6 * rowHeight + 5 * 2 + 16);
     }
 
     function test_rowsInDisplayOrder() {
@@ -157,7 +164,10 @@ TestCase {
         verify(panel.systemExpanded);
         tryVerify(() => systemRows.visible);
         compare(chevron.rotation, 90);
-        compare(systemRows.height, 3 * testCase.rowHeight + 2 * 2 + 2);
+        const shownRows = Array.from(systemRows.children[0].children).filter(item => item.hostnames !== undefined);
+        compare(shownRows.length, 3);
+        verify(shownRows[0].height > 0);
+        compare(systemRows.height, 3 * shownRows[0].height + 2 * 2 + 2);
         tryCompare(testCase.list(panel), "height", collapsedHeight + systemRows.height);
 
         mouseClick(header);
