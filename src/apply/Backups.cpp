@@ -11,15 +11,13 @@
 
 namespace {
 
-const QString prefix = QStringLiteral("hosts_");
-
 // Keeps the newest backups by name and the one just made, wherever its name sorts (after the clock was
 // set back it sorts last, and deleting it would leave the write without a backup).
 void pruneBackups(const QDir &folder, const QString &fresh)
 {
     QStringList names =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    names.removeIf([&](const QString &name) { return !name.startsWith(prefix) || name == fresh; });
+    names.removeIf([&](const QString &name) { return !name.startsWith(backupNamePrefix) || name == fresh; });
     std::stable_sort(names.begin(), names.end(), std::greater<>());
     for (qsizetype i = backupsKept - 1; i < names.size(); ++i)
         QFile::remove(folder.filePath(names[i]));
@@ -43,7 +41,7 @@ std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString
         return QStringLiteral("The backup could not be made: the folder %1 could not be created.").arg(folderPath);
 
     const QDir folder(folderPath);
-    const QString name = prefix + QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss");
+    const QString name = backupNamePrefix.toString() + QDateTime::currentDateTime().toString(backupTimeFormat);
     QFile source(hostsPath);
     if (!source.copy(folder.filePath(name)))
         return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), source.errorString());

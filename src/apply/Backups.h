@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
 // Copies before every write, kept in a folder of the user's own: "hosts_" and the local date and time.
 inline constexpr int backupsKept = 20;
+inline constexpr QStringView backupNamePrefix = u"hosts_";
+inline constexpr QStringView backupTimeFormat = u"yyyy-MM-dd_HH.mm.ss";
 
 // "Vandrell/Backups" under the user's data location; empty when the system reports none.
 QString defaultBackupsFolder();

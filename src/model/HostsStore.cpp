@@ -32,10 +32,21 @@ void HostsStore::load()
         return;
     }
 
+    setModelFrom(*text);
+    QString baseline = serialized();
+    // Most files already end in one line feed; sharing the read text then keeps one copy instead of two.
+    setBaseline(baseline == *text ? *text : std::move(baseline));
+    m_loadedDiskText = std::move(*text);
+    setLastError(std::nullopt);
+    emit documentChanged();
+}
+
+void HostsStore::setModelFrom(const QString &text)
+{
     QList<Line> lines;
     EntryTable entries;
     QList<QUuid> order;
-    const QStringView all(*text);
+    const QStringView all(text);
     const qsizetype lineCount = all.count(u'\n') + 1;
     lines.reserve(lineCount);
     // Room for every line to be a mapping; only what is used gets touched, and squeeze() gives back the rest.
@@ -84,12 +95,6 @@ void HostsStore::load()
     setLines(std::move(lines));
     setEntries(std::move(entries));
     setOrder(std::move(order));
-    QString baseline = serialized();
-    // Most files already end in one line feed; sharing the read text then keeps one copy instead of two.
-    setBaseline(baseline == *text ? *text : std::move(baseline));
-    m_loadedDiskText = std::move(*text);
-    setLastError(std::nullopt);
-    emit documentChanged();
 }
 
 void HostsStore::setLines(QList<Line> lines)

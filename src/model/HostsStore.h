@@ -111,6 +111,12 @@ public:
     // isApplying, lastError and the reloaded model.
     Q_INVOKABLE void apply();
 
+    // Stages the text of the backup at `path` as the new content of the file, as if every line had been
+    // edited to read so: baseline and the text loaded from disk stay, so Discard returns to the disk and
+    // apply() writes it through the usual checks. A backup that cannot be read as UTF-8 stages nothing and
+    // sets lastError.
+    Q_INVOKABLE void restoreBackup(const QString &path);
+
 private:
     void setLines(QList<Line> lines);
     void setEntries(EntryTable entries);
@@ -120,6 +126,8 @@ private:
     void setLastError(std::optional<QString> message);
 
     std::optional<QString> readHostsFile() const;
+    // Rebuilds lines, entries and order from the text of a whole file, with new ids.
+    void setModelFrom(const QString &text);
     void endApply(std::optional<QString> failureMessage);
 
     HostsStoreEnvironment m_environment;

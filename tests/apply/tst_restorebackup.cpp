@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ApplyFixture.h"
+#include "StoreFixture.h"
+#include "WriteRun.h"
+
+#include "apply/BackupList.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Listing the backups and staging one of them as the new content. The apply of a restored backup writes
+// the real /etc/hosts, so that part runs only inside the private /etc of in-private-etc.
+namespace {
+
+const QByteArray onDisk = "127.0.0.1\tlocalhost\n10.0.0.5 a.test\n10.0.0.6 b.test\n";
+const QString couldNotReadBackup = u"Could not read the backup."_s;
+
+// Three backups whose names sort differently from the order they are written in, each with a different
+// number of mappings.
+const QList<std::pair<QString, QByteArray>> threeBackups{
+    {u"hosts_2026-12-18_14.03.12"_s, "127.0.0.1\tlocalhost\n10.0.0.5 a.test\n"},
+    {u"hosts_2025-01-02_09.00.00"_s, "127.0.0.1\tlocalhost\n10.0.0.5 a.test\n# 10.0.0.6 b.test\n10.0.0.7 c.test\n"},
+    {u"hosts_2026-12-18_14.03.02"_s, "127.0.0.1\tlocalhost\n"},
+};
+
+QByteArray withOneFinalLineFeed(QByteArray bytes)
+{
+    while (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    return bytes;
+}
+
+QStringList customNames(const HostsStore &store)
+{
+    QStringList names;
+    for (const HostEntry &entry : store.customEntries())
+        names << entry.hostnames.join(u' ');
+    return names;
+}
+
+} // namespace
+
+class TestRestoreBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void listNewestFirstWithCounts()
+    {
+        ApplyFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.backupsFolder()));
+        for (const auto &[name, content] : threeBackups)
+            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+        // Neither a backup nor counted: other files, and a name that only looks like one in another case.
+        ApplyFixture::writeBytes(fixture.backupsFolder() + u"/notes.txt"_s, "10.0.0.9 notes.test\n");
+        ApplyFixture::writeBytes(fixture.backupsFolder() + u"/Hosts_2027-01-01_00.00.00"_s, "");
+
+        const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
+        QStringList names;
+        QList<std::optional<int>> counts;
+        for (const BackupFile &backup : backups) {
+            names << backup.name;
+            counts << backup.mappingCount;
+            QCOMPARE(backup.path, fixture.backupsFolder() + u'/' + backup.name);
+        }
+        QCOMPARE(names, (QStringList{u"hosts_2026-12-18_14.03.12"_s, u"hosts_2026-12-18_14.03.02"_s,
+                                     u"hosts_2025-01-02_09.00.00"_s}));
+        QCOMPARE(counts, (QList<std::optional<int>>{2, 1, 4}));
+        QCOMPARE(backups.first().takenAt, QDateTime(QDate(2026, 12, 18), QTime(14, 3, 12)));
+        QCOMPARE(backups.first().takenAt.timeSpec(), Qt::LocalTime);
+    }
+
+    void listOddBackups_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("hasTime");
+        QTest::addColumn<std::optional<int>>("mappingCount");
+        QTest::newRow("not UTF-8: listed without a count")
+            << u"hosts_2026-12-18_14.03.12"_s << QByteArray("10.0.0.5 caf\xE9.test\n") << true << std::optional<int>();
+        QTest::newRow("a name copied in by hand: listed without a time")
+            << u"hosts_before-upgrade"_s << QByteArray("10.0.0.5 a.test\n") << false << std::optional<int>(1);
+        QTest::newRow("an empty backup has no mappings")
+            << u"hosts_2026-12-18_14.03.12"_s << QByteArray() << true << std::optional<int>(0);
+    }
+
+    void listOddBackups()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, hasTime);
+        QFETCH(std::optional<int>, mappingCount);
+        ApplyFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.backupsFolder()));
+        ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+        const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(backups.first().takenAt.isValid(), hasTime);
+        QCOMPARE(backups.first().mappingCount, mappingCount);
+    }
+
+    void noFolderNoBackups()
+    {
+        ApplyFixture fixture;
+        QCOMPARE(listBackups(fixture.backupsFolder()).size(), 0);
+    }
+
+    // What is staged is exactly what apply would write: the backup's bytes, ending in one line feed.
+    void restoreStagesTheBackupsText_data()
+    {
+        QTest::addColumn<QByteArray>("backup");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("mappings switched on and off")
+            << threeBackups[1].second << QStringList{u"a.test"_s, u"c.test"_s, u"b.test"_s};
+        QTest::newRow("no final line feed") << QByteArray("10.0.0.9 z.test") << QStringList{u"z.test"_s};
+        QTest::newRow("several blank lines at the end")
+            << QByteArray("10.0.0.9 z.test\n\n\n") << QStringList{u"z.test"_s};
+        QTest::newRow("carriage returns and a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF# saved\r\n10.0.0.9 z.test y.test\n") << QStringList{u"z.test y.test"_s};
+        QTest::newRow("empty backup") << QByteArray() << QStringList();
+    }
+
+    void restoreStagesTheBackupsText()
+    {
+        QFETCH(QByteArray, backup);
+        QFETCH(QStringList, shown);
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        ApplyFixture::writeBytes(hosts, onDisk);
+        const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
+        ApplyFixture::writeBytes(backupPath, backup);
+        const auto store = fixture.makeStore(hosts, {});
+        // An edit staged before the restore is replaced by it.
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
+        const QString baseline = store->baseline();
+
+        store->restoreBackup(backupPath);
+        QCOMPARE(store->serialized().toUtf8(), withOneFinalLineFeed(backup));
+        QCOMPARE(customNames(*store), shown);
+        QVERIFY(store->hasUnsavedChanges());
+        QCOMPARE(store->baseline(), baseline);
+        QVERIFY(!store->lastError());
+
+        // Discard: the file on disk again.
+        store->load();
+        QCOMPARE(store->serialized().toUtf8(), onDisk);
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(customNames(*store), (QStringList{u"a.test"_s, u"b.test"_s}));
+    }
+
+    void restoreOfTheFileAsItStandsStagesNothing()
+    {
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        ApplyFixture::writeBytes(hosts, onDisk);
+        const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
+        ApplyFixture::writeBytes(backupPath, onDisk);
+        const auto store = fixture.makeStore(hosts, {});
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
+        store->restoreBackup(backupPath);
+        QVERIFY2(!store->hasUnsavedChanges(), "the backup reads as the file does");
+    }
+
+    void unreadableBackupChangesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing") << u"missing"_s;
+        QTest::newRow("not valid UTF-8") << u"invalid"_s;
+        QTest::newRow("a folder") << u"folder"_s;
+    }
+
+    void unreadableBackupChangesNothing()
+    {
+        QFETCH(QString, how);
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        ApplyFixture::writeBytes(hosts, onDisk);
+        const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
+        if (how == u"invalid")
+            ApplyFixture::writeBytes(backupPath, readFixture(u"invalid-utf8.hosts"_s));
+        else if (how == u"folder")
+            QVERIFY(QDir().mkpath(backupPath));
+        const auto store = fixture.makeStore(hosts, {});
+        store->toggle(store->customEntries().first().id);
+        const QString staged = store->serialized();
+        const QList<QUuid> order = store->order();
+
+        QSignalSpy documentChanges(store.get(), &HostsStore::documentChanged);
+        QSignalSpy errorChanges(store.get(), &HostsStore::lastErrorChanged);
+        store->restoreBackup(backupPath);
+        QCOMPARE(store->lastError().value_or(QString()), couldNotReadBackup);
+        QCOMPARE(errorChanges.size(), 1);
+        QCOMPARE(documentChanges.size(), 0);
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(store->order(), order);
+
+        // A backup that reads clears the message.
+        ApplyFixture::writeBytes(fixture.filePath(u"good"_s), "10.0.0.9 z.test\n");
+        store->restoreBackup(fixture.filePath(u"good"_s));
+        QVERIFY(!store->lastError());
+    }
+
+    // The whole workflow: the conflict check, a backup of the file it replaces, the write, the reload.
+    void applyWritesTheBackup()
+    {
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
+            QSKIP(qPrintable(u"not inside a private /etc: "_s +
+                             qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
+        QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
+        const QString hostsPath = u"/etc/hosts"_s;
+        ApplyFixture::writeBytes(hostsPath, onDisk);
+
+        ApplyFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.backupsFolder()));
+        for (const auto &[name, content] : threeBackups)
+            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+        const auto store = fixture.makeStore(hostsPath, fakePrivilegeStep(u"exec \"$@\""_s));
+        const BackupFile chosen = listBackups(fixture.backupsFolder()).at(2);
+        QCOMPARE(chosen.name, u"hosts_2025-01-02_09.00.00"_s);
+        store->restoreBackup(chosen.path);
+
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), threeBackups[1].second);
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(customNames(*store), (QStringList{u"a.test"_s, u"c.test"_s, u"b.test"_s}));
+        // The file it replaced is the newest backup now, the three others untouched beside it.
+        const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
+        QCOMPARE(backups.size(), 4);
+        QCOMPARE(ApplyFixture::readBytes(backups.first().path), onDisk);
+        for (const auto &[name, content] : threeBackups)
+            QCOMPARE(fixture.backupContent(name), content);
+    }
+
+    void applyRefusesWhenTheFileChangedMeanwhile()
+    {
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        ApplyFixture::writeBytes(hosts, onDisk);
+        const QString backupPath = fixture.filePath(u"saved"_s);
+        ApplyFixture::writeBytes(backupPath, threeBackups[1].second);
+        const auto store = fixture.makeStore(hosts, fakePrivilegeStep(u"exit 126"_s));
+        store->restoreBackup(backupPath);
+        ApplyFixture::writeBytes(hosts, onDisk + "10.0.0.8 other.test\n");
+
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(store->lastError() && store->lastError()->startsWith(u"The hosts file was changed by another app."_s),
+                 qPrintable(store->lastError().value_or(u"no message"_s)));
+        QVERIFY2(!QFile::exists(fixture.backupsFolder()), "no backup is taken for a conflicting file");
+        QCOMPARE(store->serialized().toUtf8(), threeBackups[1].second);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRestoreBackup)
+#include "tst_restorebackup.moc"
