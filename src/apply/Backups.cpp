@@ -33,7 +33,7 @@ QString defaultBackupsFolder()
     return data + QStringLiteral("/Vandrell/Backups");
 }
 
-std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath)
+std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath, const QDateTime &now)
 {
     if (folderPath.isEmpty())
         return QStringLiteral("The backup could not be made: there is no folder for this user's data.");
@@ -41,7 +41,7 @@ std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString
         return QStringLiteral("The backup could not be made: the folder %1 could not be created.").arg(folderPath);
 
     const QDir folder(folderPath);
-    const QString name = backupNamePrefix.toString() + QDateTime::currentDateTime().toString(backupTimeFormat);
+    const QString name = backupNamePrefix.toString() + now.toString(backupTimeFormat);
     QFile source(hostsPath);
     if (!source.copy(folder.filePath(name)))
         return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), source.errorString());

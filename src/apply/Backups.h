@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +15,7 @@ inline constexpr QStringView backupTimeFormat = u"yyyy-MM-dd_HH.mm.ss";
 // "Vandrell/Backups" under the user's data location; empty when the system reports none.
 QString defaultBackupsFolder();
 
-// Copies the file at `hostsPath` into `folder` (created with its parents) under the current time, then
+// Copies the file at `hostsPath` into `folder` (created with its parents) under the name for `now`, then
 // deletes the oldest backups, by name, beyond the newest `backupsKept`. Returns why the copy could not be
 // made, or nothing once it exists; failures to list or delete old backups are ignored.
-std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folder);
+std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folder, const QDateTime &now);

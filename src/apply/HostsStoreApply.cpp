@@ -21,6 +21,11 @@ QString HostsStore::backupsFolder() const
     return m_environment.backupsFolder.isEmpty() ? defaultBackupsFolder() : m_environment.backupsFolder;
 }
 
+QDateTime HostsStore::now() const
+{
+    return m_environment.clock ? m_environment.clock() : QDateTime::currentDateTime();
+}
+
 void HostsStore::apply()
 {
     const QString text = serialized();
@@ -38,7 +43,7 @@ void HostsStore::apply()
     setApplying(true);
     setLastError(std::nullopt);
 
-    if (std::optional<QString> backupError = backupCurrentFile(m_environment.hostsPath, backupsFolder())) {
+    if (std::optional<QString> backupError = backupCurrentFile(m_environment.hostsPath, backupsFolder(), now())) {
         endApply(std::move(backupError));
         return;
     }

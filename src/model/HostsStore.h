@@ -128,6 +128,7 @@ private:
     std::optional<QString> readHostsFile() const;
     // Rebuilds lines, entries and order from the text of a whole file, with new ids.
     void setModelFrom(const QString &text);
+    QDateTime now() const;
     void endApply(std::optional<QString> failureMessage);
 
     HostsStoreEnvironment m_environment;

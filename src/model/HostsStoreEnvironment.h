@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Where the store reads and writes. The program always uses the defaults; tests point the store at files
 // and commands of their own.
@@ -15,4 +18,6 @@ struct HostsStoreEnvironment {
     // means the user dismissed the dialog. The script still writes /etc/hosts, whatever hostsPath says.
     // Empty: the platform's own step (pkexec, or none when already root; osascript on macOS).
     QStringList writeCommand = {};
+    // The moment a backup is named after. Empty: the current local date and time.
+    std::function<QDateTime()> clock = {};
 };

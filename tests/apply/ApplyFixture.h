@@ -3,6 +3,7 @@
 
 #include "model/HostsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -13,15 +14,23 @@
 #include <memory>
 
 // A store on a hosts file with its backups in a temporary folder; the write goes through `privilegeStep`.
+// The store's clock stands still at `moment()` until a test moves it.
 class ApplyFixture {
 public:
+    static QDateTime startMoment() { return {QDate(2024, 3, 9), QTime(17, 5, 42)}; }
+    QDateTime moment() const { return *m_moment; }
+    void advanceClock(int seconds) const { *m_moment = m_moment->addSecs(seconds); }
+    QString backupNameNow() const { return QStringLiteral("hosts_") + moment().toString(u"yyyy-MM-dd_HH.mm.ss"); }
+
     QString backupsFolder() const { return m_dir.filePath(QStringLiteral("Backups")); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<HostsStore> makeStore(const QString &hostsPath, const QStringList &privilegeStep) const
     {
-        return std::make_unique<HostsStore>(HostsStoreEnvironment{
-            .hostsPath = hostsPath, .backupsFolder = backupsFolder(), .writeCommand = privilegeStep});
+        return std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = hostsPath,
+                                                                  .backupsFolder = backupsFolder(),
+                                                                  .writeCommand = privilegeStep,
+                                                                  .clock = [moment = m_moment] { return *moment; }});
     }
 
     QStringList backups() const { return QDir(backupsFolder()).entryList(QDir::Files, QDir::Name); }
@@ -43,6 +52,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::shared_ptr<QDateTime> m_moment = std::make_shared<QDateTime>(startMoment());
 };
 
 // Waits until the store's apply has ended.

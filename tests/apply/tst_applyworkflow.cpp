@@ -3,6 +3,7 @@
 #include "WriteRun.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,15 @@ QStringList markingStep(const ApplyFixture &fixture, const QString &code)
 int starts(const ApplyFixture &fixture)
 {
     return ApplyFixture::readBytes(fixture.filePath(u"starts"_s)).count('\n');
+}
+
+// How QProcess describes a failure to start `program`, in the system's own words.
+QString launchErrorOf(const QString &program)
+{
+    QProcess process;
+    process.start(program, {});
+    process.waitForFinished();
+    return process.errorString();
 }
 
 } // namespace
@@ -101,7 +111,7 @@ private slots:
             << u"Error executing command as another user: Not authorized"_s;
         QTest::newRow("failed without a word") << QStringList{u"exit 1"_s} << u"Writing the hosts file failed."_s;
         QTest::newRow("privilege step cannot be started")
-            << QStringList{u"/nonexistent/vandrell-pkexec"_s} << u"execvp: No such file or directory"_s;
+            << QStringList{u"/nonexistent/vandrell-pkexec"_s} << launchErrorOf(u"/nonexistent/vandrell-pkexec"_s);
     }
 
     void writeNotDone()

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -45,17 +44,9 @@ QStringList backupNames(const QString &day, int count)
     return names;
 }
 
-QString currentBackupName()
-{
-    return u"hosts_"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss");
-}
-
-// Waits for the start of a second, so that what follows runs within one.
-void waitForFreshSecond()
-{
-    while (QTime::currentTime().msec() > 100)
-        QThread::msleep(10);
-}
+// Backups are named after the moment the store's clock gives; the tests give a fixed one.
+const QDateTime moment(QDate(2024, 3, 9), QTime(17, 5, 42));
+const QString momentName = u"hosts_2024-03-09_17.05.42"_s;
 
 } // namespace
 
@@ -95,8 +86,8 @@ private slots:
         for (const QString &name : present)
             writeFile(folder + u'/' + name, "old " + name.toUtf8());
 
-        const QString made = currentBackupName();
-        const std::optional<QString> error = backupCurrentFile(hosts, folder);
+        const QString made = momentName;
+        const std::optional<QString> error = backupCurrentFile(hosts, folder, moment);
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
 
         QStringList expected = present;
@@ -115,8 +106,8 @@ private slots:
         const QByteArray awkward = "\xEF\xBB\xBF# bom\r\n10.0.0.5 a.test\n\xFF not UTF-8\n\n\n";
         writeFile(hosts, awkward);
         const QString folder = dir.filePath(u"a/b/c"_s);
-        const QString made = currentBackupName();
-        QVERIFY(!backupCurrentFile(hosts, folder));
+        const QString made = momentName;
+        QVERIFY(!backupCurrentFile(hosts, folder, moment));
         QCOMPARE(readFile(folder + u'/' + made), awkward);
     }
 
@@ -126,13 +117,12 @@ private slots:
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
         writeFile(hosts, hostsText);
-        waitForFreshSecond();
-        QVERIFY(!backupCurrentFile(hosts, folder));
+        QVERIFY(!backupCurrentFile(hosts, folder, moment));
         const QString first = entries(folder).value(0);
+        QCOMPARE(first, momentName);
         writeFile(hosts, "changed\n");
 
-        const std::optional<QString> error = backupCurrentFile(hosts, folder);
-        QVERIFY2(currentBackupName() == first, "both backups must fall in one second");
+        const std::optional<QString> error = backupCurrentFile(hosts, folder, moment.addMSecs(999));
         QVERIFY(error);
         QCOMPARE(*error, u"The backup %1 could not be made: Destination file exists."_s.arg(folder + u'/' + first));
         QCOMPARE(entries(folder), QStringList{first});
@@ -162,8 +152,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath(u"hosts"_s), hostsText);
         const QString folder = folderName.isEmpty() ? QString() : dir.filePath(folderName);
-        const QString made = currentBackupName();
-        const std::optional<QString> error = backupCurrentFile(dir.filePath(hostsName), folder);
+        const QString made = momentName;
+        const std::optional<QString> error = backupCurrentFile(dir.filePath(hostsName), folder, moment);
         QVERIFY(error);
         QCOMPARE(*error, QString(expected).replace(u"{dir}"_s, dir.path()).replace(u"{name}"_s, made));
     }
@@ -181,8 +171,8 @@ private slots:
             name == present[1] ? void(QDir().mkpath(folder + u'/' + name + u"/inside"_s))
                                : writeFile(folder + u'/' + name, "old");
 
-        const QString made = currentBackupName();
-        QVERIFY(!backupCurrentFile(hosts, folder));
+        const QString made = momentName;
+        QVERIFY(!backupCurrentFile(hosts, folder, moment));
         QStringList expected = present.mid(1);
         expected << made;
         expected.sort();
@@ -209,14 +199,14 @@ private slots:
             QCOMPARE(chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
         QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner | QFile::ExeOwner));
 
-        const QString made = currentBackupName();
+        const QString made = momentName;
         const pid_t child = fork();
         if (child == 0) {
             if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
                 _exit(2);
             if (!QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
                 _exit(3); // the folder must not be listable here
-            _exit(backupCurrentFile(hosts, folder) ? 1 : 0);
+            _exit(backupCurrentFile(hosts, folder, moment) ? 1 : 0);
         }
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);

@@ -4,6 +4,7 @@
 #include "apply/PrivilegedWriter.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,20 +18,6 @@ const QString delimiter = u"VANDRELL_EOF_0123456789ABCDEF0123456789ABCDEF"_s;
 const QString tooLarge = u"The hosts file is unexpectedly large. Refusing to write."_s;
 const QString hasNul = u"The hosts file contains a NUL character. Refusing to write."_s;
 const QString genericFailure = u"Writing the hosts file failed."_s;
-
-QString expectedMacScript(const QString &text)
-{
-    return QStringList{u"set -e"_s,
-                       u"T=$(/usr/bin/mktemp /etc/hosts.vandrell.XXXXXX)"_s,
-                       u"/bin/cat > \"$T\" <<'"_s + delimiter + u"'"_s,
-                       text + delimiter,
-                       u"/bin/chmod 644 \"$T\""_s,
-                       u"/usr/sbin/chown root:wheel \"$T\""_s,
-                       u"/bin/mv \"$T\" /etc/hosts"_s,
-                       u"/usr/bin/dscacheutil -flushcache"_s,
-                       u"/usr/bin/killall -HUP mDNSResponder 2>/dev/null || /usr/bin/true"_s}
-        .join(u'\n');
-}
 
 QString expectedLinuxScript(const QString &text)
 {
@@ -52,6 +39,15 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// How QProcess describes a failure to start `program`, in the system's own words.
+QString launchErrorOf(const QString &program)
+{
+    QProcess process;
+    process.start(program, {});
+    process.waitForFinished();
+    return process.errorString();
+}
+
 } // namespace
 
 class TestPrivilegedWriter : public QObject {
@@ -62,8 +58,6 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
         const QString mapping = u"127.0.0.1\tlocalhost\n10.0.0.5 a.test # dev\n"_s;
-        QTest::newRow("macOS, two mappings") << macScript(mapping, delimiter) << expectedMacScript(mapping);
-        QTest::newRow("macOS, a single line feed") << macScript(u"\n"_s, delimiter) << expectedMacScript(u"\n"_s);
         QTest::newRow("Linux, two mappings") << linuxScript(mapping, delimiter) << expectedLinuxScript(mapping);
         QTest::newRow("Linux, a single line feed") << linuxScript(u"\n"_s, delimiter) << expectedLinuxScript(u"\n"_s);
     }
@@ -74,6 +68,32 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(script, expected);
         QCOMPARE(script.count(u'\n'), expected.count(u'\n'));
+    }
+
+    // The macOS texts byte for byte against files kept beside the other fixtures.
+    void macTextsMatchTheirGoldenFiles_data()
+    {
+        QTest::addColumn<QString>("built");
+        QTest::addColumn<QString>("golden");
+        const QString mapping = u"127.0.0.1\tlocalhost\n10.0.0.5 a.test # dev\n"_s;
+        const QString quoting = u"# it's \"quoted\" \\ and \\n $HOME `id`\n"_s;
+        QTest::newRow("script, two mappings") << macScript(mapping, delimiter) << u"two-mappings.script"_s;
+        QTest::newRow("script, a single line feed") << macScript(u"\n"_s, delimiter) << u"single-line-feed.script"_s;
+        QTest::newRow("script, quotes, backslashes and dollars")
+            << macScript(quoting, delimiter) << u"quoting.script"_s;
+        QTest::newRow("AppleScript, two mappings")
+            << appleScript(macScript(mapping, delimiter)) << u"two-mappings.applescript"_s;
+        QTest::newRow("AppleScript, quotes, backslashes and dollars")
+            << appleScript(macScript(quoting, delimiter)) << u"quoting.applescript"_s;
+    }
+
+    void macTextsMatchTheirGoldenFiles()
+    {
+        QFETCH(QString, built);
+        QFETCH(QString, golden);
+        const QByteArray expected = readAll(QStringLiteral(VANDRELL_TEST_DATA "/mac-writer/") + golden);
+        QVERIFY2(!expected.isEmpty(), qPrintable(golden));
+        QCOMPARE(built.toUtf8(), expected);
     }
 
     void scriptsHaveNineLinesAroundTheText()
@@ -187,9 +207,9 @@ private slots:
         // The real shell wrapper, handed a script whose own status would look like the privilege step's.
         QTest::newRow("a script step failing with 126 is no cancellation")
             << u"printf 'echo cannot execute >&2; exit 126' | \"$@\""_s << text << u"cannot execute"_s;
+        // The shell's own wording of "not found" differs between shells; the tool's name is the stable part.
         QTest::newRow("a script step failing with 127 is no cancellation")
-            << u"printf '/nonexistent/vandrell-tool' | \"$@\""_s << text
-            << u"/bin/sh: 1: /nonexistent/vandrell-tool: not found"_s;
+            << u"printf '/nonexistent/vandrell-tool' | \"$@\""_s << text << u"~/nonexistent/vandrell-tool: "_s;
     }
 
     void runOutcome()
@@ -202,6 +222,10 @@ private slots:
         QVERIFY2(!run.completedSynchronously, "the caller is resumed from the event loop");
         if (expected.isEmpty()) {
             QVERIFY2(!run.failure, qPrintable(run.message()));
+        } else if (expected.startsWith(u'~')) {
+            // "~": the message holds the rest, and more around it.
+            QVERIFY(run.isWriteError());
+            QVERIFY2(run.message().contains(expected.mid(1)), qPrintable(run.message()));
         } else {
             QVERIFY(run.isWriteError());
             QCOMPARE(run.message(), expected);
@@ -213,7 +237,7 @@ private slots:
         const WriteRun run = runWrite(u"a\n"_s, {u"/nonexistent/vandrell-pkexec"_s});
         QCOMPARE(run.completions, 1);
         QVERIFY(run.isLaunchError());
-        QVERIFY2(run.message().contains(u"No such file or directory"_s), qPrintable(run.message()));
+        QCOMPARE(run.message(), launchErrorOf(u"/nonexistent/vandrell-pkexec"_s));
     }
 
     void scriptArrivesOnStandardInput_data()

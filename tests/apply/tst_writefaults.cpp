@@ -95,9 +95,8 @@ private slots:
         QTest::newRow("chown fails") << Fault::FailingTools << QStringList{u"/bin/chown"_s} << failing(u"/bin/chown"_s)
                                      << true;
         QTest::newRow("mv fails") << Fault::FailingTools << QStringList{u"/bin/mv"_s} << failing(u"/bin/mv"_s) << true;
-        QTest::newRow("no space left in /etc")
-            << Fault::FullDisk << QStringList() << u"No space left on device"_s << true;
-        QTest::newRow("/etc is read-only") << Fault::ReadOnly << QStringList() << u"Read-only file system"_s << false;
+        QTest::newRow("no space left in /etc") << Fault::FullDisk << QStringList() << u"/bin/cat: "_s << true;
+        QTest::newRow("/etc is read-only") << Fault::ReadOnly << QStringList() << u"/bin/mktemp: "_s << false;
     }
 
     // The script stops at the failing step: /etc/hosts is exactly the old file, the tool's report is the

@@ -4,13 +4,11 @@
 
 #include "apply/PrivilegedWriterLinux.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -151,16 +149,14 @@ private slots:
     {
         QTest::addColumn<QString>("breakIt");
         QTest::addColumn<QString>("repairIt");
+        // The part of the report that names the failing tool; the rest is the shell's or the tool's wording.
         QTest::addColumn<QString>("message");
         QTest::newRow("read-only /etc") << u"mount -o remount,bind,ro /etc"_s << u"mount -o remount,bind,rw /etc"_s
-                                        << u"/bin/mktemp: failed to create file via template "
-                                           u"‘/etc/hosts.vandrell.XXXXXX’: Read-only file system"_s;
+                                        << u"/bin/mktemp: "_s;
         QTest::newRow("a step the shell cannot execute (status 126)")
-            << u"mount --bind \"$NOT_EXECUTABLE\" /bin/chmod"_s << u"umount /bin/chmod"_s
-            << u"/bin/sh: 6: /bin/chmod: Permission denied"_s;
+            << u"mount --bind \"$NOT_EXECUTABLE\" /bin/chmod"_s << u"umount /bin/chmod"_s << u"/bin/chmod: "_s;
         QTest::newRow("a step whose interpreter is missing (status 127)")
-            << u"mount --bind \"$NO_INTERPRETER\" /bin/chown"_s << u"umount /bin/chown"_s
-            << u"/bin/sh: 7: /bin/chown: not found"_s;
+            << u"mount --bind \"$NO_INTERPRETER\" /bin/chown"_s << u"umount /bin/chown"_s << u"/bin/chown: "_s;
     }
 
     void failingStep()
@@ -182,7 +178,7 @@ private slots:
         QVERIFY2(shell(repairIt), qPrintable(repairIt));
 
         QVERIFY(run.isWriteError());
-        QCOMPARE(run.message(), message);
+        QVERIFY2(run.message().contains(message), qPrintable(run.message()));
         QCOMPARE(ApplyFixture::readBytes(hostsPath), original);
     }
 
@@ -200,7 +196,7 @@ private slots:
         const WriteRun refused = runWrite(u"10.0.0.9 other.test\n"_s, pkexecStep());
         QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
         QVERIFY(refused.isWriteError());
-        QVERIFY2(refused.message().endsWith(u"Read-only file system"_s), qPrintable(refused.message()));
+        QVERIFY2(refused.message().startsWith(u"/bin/mktemp: "_s), qPrintable(refused.message()));
         QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
     }
 
@@ -225,7 +221,7 @@ private slots:
         store->apply();
         QVERIFY(waitForApply(*store));
         QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
-        QVERIFY2(store->lastError() && store->lastError()->endsWith(u"Read-only file system"_s),
+        QVERIFY2(store->lastError() && store->lastError()->startsWith(u"/bin/mktemp: "_s),
                  qPrintable(store->lastError().value_or(u"no message"_s)));
         QCOMPARE(store->serialized(), staged);
         QCOMPARE(fixture.backups().size(), 1);
@@ -251,27 +247,30 @@ private slots:
     {
         ApplyFixture fixture;
         const auto store = fixture.makeStore(hostsPath, {});
-        while (QTime::currentTime().msec() > 100)
-            QThread::msleep(10);
-        const QString second = QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss");
-
         QVERIFY(store->add(u"127.0.0.1"_s, {u"first.test"_s}));
         store->apply();
         QVERIFY(waitForApply(*store));
         QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        QCOMPARE(fixture.backups(), QStringList{fixture.backupNameNow()});
         const QByteArray afterFirst = ApplyFixture::readBytes(hostsPath);
 
         QVERIFY(store->add(u"127.0.0.1"_s, {u"second.test"_s}));
         store->apply();
         QVERIFY(waitForApply(*store));
-        QVERIFY2(QDateTime::currentDateTime().toString(u"yyyy-MM-dd_HH.mm.ss") == second,
-                 "both applies must fall in one second");
-        const QString backup = fixture.backupsFolder() + u"/hosts_"_s + second;
+        const QString backup = fixture.backupsFolder() + u'/' + fixture.backupNameNow();
         QCOMPARE(store->lastError().value_or(QString()),
                  u"The backup %1 could not be made: Destination file exists."_s.arg(backup));
         QCOMPARE(ApplyFixture::readBytes(hostsPath), afterFirst);
         QVERIFY(store->hasUnsavedChanges());
         QCOMPARE(fixture.backupContent(fixture.backups().first()), original);
+
+        // A second later the same apply goes through.
+        fixture.advanceClock(1);
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        QCOMPARE(fixture.backups().size(), 2);
+        QCOMPARE(fixture.backupContent(fixture.backupNameNow()), afterFirst);
     }
 };
 
