@@ -14,10 +14,9 @@
 #include <memory>
 
 // A store on a hosts file with its backups in a temporary folder; the write goes through `privilegeStep`.
-// The store's clock stands still at `moment()` until a test moves it.
+// The store's clock stands still, at the second the fixture was made, until a test moves it.
 class ApplyFixture {
 public:
-    static QDateTime startMoment() { return {QDate(2024, 3, 9), QTime(17, 5, 42)}; }
     QDateTime moment() const { return *m_moment; }
     void advanceClock(int seconds) const { *m_moment = m_moment->addSecs(seconds); }
     QString backupNameNow() const { return QStringLiteral("hosts_") + moment().toString(u"yyyy-MM-dd_HH.mm.ss"); }
@@ -52,7 +51,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::shared_ptr<QDateTime> m_moment = std::make_shared<QDateTime>(startMoment());
+    std::shared_ptr<QDateTime> m_moment =
+        std::make_shared<QDateTime>(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()));
 };
 
 // Waits until the store's apply has ended.
