@@ -107,6 +107,10 @@ Item {
                 widest = Math.max(widest, menu.itemAt(i).implicitWidth);
             return Math.max(menu.implicitWidth, widest + menu.leftPadding + menu.rightPadding);
         }
+        // The item that opens the restore submenu looks like the others.
+        delegate: ShortcutMenuItem {}
+        // The backups are read each time the menu opens.
+        onAboutToShow: backups.reload()
 
         ShortcutMenuItem {
             objectName: "refreshItem"
@@ -124,6 +128,39 @@ Item {
             text: root.onMac ? qsTr("Show backups in Finder") : qsTr("Show backups in File Manager")
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
+        // The backups, newest first; choosing one stages its text, which the apply bar then writes.
+        Menu {
+            id: restoreMenu
+
+            objectName: "restoreBackupMenu"
+            title: qsTr("Restore Backup")
+            enabled: backups.count > 0
+            margins: 6
+            width: {
+                let widest = 0;
+                for (let i = 0; i < restoreMenu.count; ++i)
+                    widest = Math.max(widest, restoreMenu.itemAt(i).implicitWidth);
+                return Math.max(restoreMenu.implicitWidth, widest + restoreMenu.leftPadding + restoreMenu.rightPadding);
+            }
+
+            Instantiator {
+                model: backups
+                delegate: ShortcutMenuItem {
+                    required property string path
+                    required property string takenAt
+                    required property string mappings
+                    required property string accessibleName
+
+                    objectName: "backupItem"
+                    text: takenAt
+                    shortcut: mappings
+                    Accessible.name: accessibleName
+                    onTriggered: root.store.restoreBackup(path)
+                }
+                onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => restoreMenu.removeItem(object)
+            }
+        }
         MenuSeparator {}
         ShortcutMenuItem {
             objectName: "quitItem"
@@ -131,6 +168,12 @@ Item {
             shortcut: quitShortcut.nativeText
             onTriggered: Qt.quit()
         }
+    }
+
+    BackupListModel {
+        id: backups
+
+        folder: root.store.backupsFolder
     }
 
     Shortcut {
@@ -161,7 +204,7 @@ Item {
                 leftPadding: item.indicator ? item.indicator.width : 0
                 text: item.text
                 font: item.font
-                color: Theme.text
+                color: item.enabled ? Theme.text : Theme.tertiaryLabel
                 verticalAlignment: Text.AlignVCenter
             }
             Text {

@@ -104,3 +104,17 @@ int HostsHarness::backupCount() const
 {
     return int(QDir(m_dir.filePath(QStringLiteral("Backups"))).entryList(QDir::Files).size());
 }
+
+void HostsHarness::writeBackup(const QString &name, const QString &text)
+{
+    const QString folder = m_store->backupsFolder();
+    QFile file(folder + u'/' + name);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.toUtf8()) < 0)
+        qFatal("cannot write the backup %s", qPrintable(file.fileName()));
+}
+
+void HostsHarness::removeBackups()
+{
+    QDir(m_store->backupsFolder()).removeRecursively();
+}

@@ -43,6 +43,9 @@ public:
     Q_INVOKABLE void finishAuthentication(int status);
     // Backups the applies have made.
     Q_INVOKABLE int backupCount() const;
+    // Puts a backup named `name` with `text` into the store's backups folder; removes them all.
+    Q_INVOKABLE void writeBackup(const QString &name, const QString &text);
+    Q_INVOKABLE void removeBackups();
 
 private:
     QString path() const;

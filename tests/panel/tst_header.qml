@@ -85,7 +85,8 @@ TestCase {
         const texts = [];
         for (let i = 0; i < menu.count; ++i)
             texts.push(menu.itemAt(i) instanceof MenuSeparator ? "-" : menu.itemAt(i).text);
-        compare(texts, ["Refresh", "Open hosts file in editor", "Show backups in File Manager", "-", "Quit Vandrell"]);
+        compare(texts, ["Refresh", "Open hosts file in editor", "Show backups in File Manager", "Restore Backup", "-",
+                        "Quit Vandrell"]);
         compare(findChild(header, "refreshItem").shortcut, "Ctrl+R");
         compare(findChild(header, "quitItem").shortcut, "Ctrl+Q");
         menu.close();
@@ -124,5 +125,75 @@ TestCase {
         harness.writeFile("10.0.0.1 a.test\n");
         keyClick(Qt.Key_R, Qt.ControlModifier);
         compare(harness.store.lastError, undefined, "a later successful Refresh clears the message");
+    }
+
+    // The restore submenu's items, read when the actions menu opened: [date and time, mappings] each.
+    function backupItems(header) {
+        const restoreMenu = findChild(header, "restoreBackupMenu");
+        const items = [];
+        for (let i = 0; i < restoreMenu.count; ++i)
+            items.push([restoreMenu.itemAt(i).text, restoreMenu.itemAt(i).shortcut]);
+        return items;
+    }
+    function writeThreeBackups() {
+        harness.removeBackups();
+        harness.writeBackup("hosts_2026-12-18_14.03.12", "127.0.0.1 localhost\n10.0.0.5 a.test\n");
+        harness.writeBackup("hosts_2025-01-02_09.00.00",
+                            "10.0.0.5 a.test\n# 10.0.0.6 b.test\n10.0.0.7 c.test\n10.0.0.8 d.test\n");
+        harness.writeBackup("hosts_2026-12-18_14.03.02", "10.0.0.5 a.test b.test\n");
+    }
+
+    function test_restoreMenuListsBackupsNewestFirst() {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        testCase.writeThreeBackups();
+        const menu = testCase.openMenu(header);
+        const restoreItem = menu.itemAt(3);
+        compare(restoreItem.subMenu, findChild(header, "restoreBackupMenu"));
+        verify(restoreItem.enabled);
+        compare(testCase.backupItems(header), [["18 Dec 2026, 14:03:12", "2 mappings"],
+                                                ["18 Dec 2026, 14:03:02", "1 mapping"],
+                                                ["2 Jan 2025, 09:00:00", "4 mappings"]]);
+        compare(restoreItem.subMenu.itemAt(1).Accessible.name, "18 Dec 2026, 14:03:02, 1 mapping");
+        menu.close();
+
+        // Read again at the next opening, not kept from the last.
+        harness.writeBackup("hosts_2026-12-19_08.00.00", "");
+        testCase.openMenu(header);
+        compare(testCase.backupItems(header)[0], ["19 Dec 2026, 08:00:00", "0 mappings"]);
+        compare(testCase.backupItems(header).length, 4);
+        menu.close();
+    }
+
+    function test_restoreMenuWithoutBackupsIsDisabled() {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        harness.removeBackups();
+        const menu = testCase.openMenu(header);
+        const restoreItem = menu.itemAt(3);
+        compare(restoreItem.text, "Restore Backup");
+        verify(!restoreItem.enabled, "nothing to restore");
+        mouseClick(restoreItem);
+        verify(!findChild(header, "restoreBackupMenu").opened, "a disabled item opens no submenu");
+        menu.close();
+    }
+
+    function test_choosingABackupStagesIt() {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        testCase.writeThreeBackups();
+        const menu = testCase.openMenu(header);
+        const restoreItem = menu.itemAt(3);
+        mouseClick(restoreItem);
+        const restoreMenu = findChild(header, "restoreBackupMenu");
+        tryVerify(() => restoreMenu.opened, 1000, "the item opens the submenu");
+        const chosen = restoreMenu.itemAt(2);
+        // Held briefly: under the offscreen platform a press and release in the same instant on an item of a
+        // submenu just opened does not trigger it.
+        mouseClick(chosen, chosen.width / 2, chosen.height / 2, Qt.LeftButton, Qt.NoModifier, 50);
+        tryVerify(() => !menu.visible, 1000, "choosing a backup closes the menus");
+        compare(harness.store.serialized(),
+                "10.0.0.5 a.test\n# 10.0.0.6 b.test\n10.0.0.7 c.test\n10.0.0.8 d.test\n");
+        verify(harness.store.hasUnsavedChanges);
+        compare(testCase.subtitle(header), "3 active \u00b7 1 off");
+        harness.store.load();
+        compare(harness.customNames(), ["a.test"], "Discard returns to the file on disk");
     }
 }
