@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
+#include "ModuleCheck.h"
 #include "PanelWindow.h"
 #include "TrayItem.h"
+#include "model/AppIdentity.h"
 #include "model/HostsStore.h"
 
 #include <QApplication>
@@ -15,10 +17,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
-    QApplication::setDesktopFileName(QStringLiteral("vandrell"));
+    QApplication::setDesktopFileName(AppIdentity::applicationId);
     QApplication::setWindowIcon(AppIcon::icon());
 
     HostsStore store;
+
+    if (QApplication::arguments().contains(QLatin1StringView(ModuleCheck::option)))
+        return ModuleCheck::run(&store);
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray the panel is the program's window, and closing it ends the program.
