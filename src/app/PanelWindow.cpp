@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelWindow.h"
 
+#include "PanelPlacement.h"
+#include "TaskbarHints.h"
 #include "model/HostsStore.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 constexpr int panelWidth = 360;
-// Space between the icon and the panel, and between the panel and the screen's edges.
-constexpr int gap = 4;
 constexpr qint64 clickAfterFocusLossMs = 300;
+
+void polishTree(QQuickItem *item)
+{
+    item->ensurePolished();
+    for (QQuickItem *child : item->childItems())
+        polishTree(child);
+}
 } // namespace
 
 PanelWindow::PanelWindow(HostsStore *store, Mode mode)
@@ -23,7 +33,8 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     // Qt.quit() from the panel's Quit item.
     connect(engine(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     setTitle(QStringLiteral("Vandrell"));
-    setResizeMode(QQuickView::SizeViewToRootObject);
+    // The window follows the panel's height itself, so that it can move and resize in one step.
+    setResizeMode(QQuickView::SizeRootObjectToView);
     if (m_mode == Mode::BesideTrayIcon) {
         setFlags(Qt::Tool | Qt::FramelessWindowHint);
         setColor(Qt::transparent);
@@ -31,8 +42,9 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     }
     setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(store)}});
     setSource(QUrl(QStringLiteral("qrc:/Vandrell/Panel/PanelView.qml")));
-    setMinimumWidth(panelWidth);
-    setMaximumWidth(panelWidth);
+    if (QQuickItem *root = rootObject())
+        connect(root, &QQuickItem::implicitHeightChanged, this, &PanelWindow::followPanelHeight);
+    followPanelHeight();
 }
 
 void PanelWindow::toggleBeside(const QRect &iconGeometry)
@@ -45,29 +57,58 @@ void PanelWindow::toggleBeside(const QRect &iconGeometry)
         return;
     placeBeside(iconGeometry);
     m_activeSinceShown = false;
+    create();
+    TaskbarHints::leaveOutOfTaskbars(*this);
     show();
+    layOutBeforeFirstFrame();
     raise();
     requestActivate();
 }
 
+void PanelWindow::followPanelHeight()
+{
+    const QQuickItem *root = rootObject();
+    if (!root)
+        return;
+    const QSize size(panelWidth, std::max(1, int(std::ceil(root->implicitHeight()))));
+    if (size == this->size() && minimumSize() == size && maximumSize() == size)
+        return;
+    // The limits first, so that a window manager holding the window to them lets it take the new size.
+    setMinimumSize(size);
+    setMaximumSize(size);
+    if (m_mode == Mode::BesideTrayIcon && m_anchor.isValid())
+        setGeometry(besideAnchor(size));
+    else
+        resize(size);
+}
+
+void PanelWindow::layOutBeforeFirstFrame()
+{
+    // The list lays out its rows only for the first frame, and the panel's height follows from them: lay
+    // them out now, so that the panel opens at its height instead of growing once shown. A round polishes
+    // parents before children, so a child's new size reaches its parents' layout in the next round; two
+    // rounds without a change mean every layout has taken it up.
+    QQuickItem *root = rootObject();
+    for (int round = 0, unchanged = 0; root && round < 8 && unchanged < 2; ++round) {
+        const qreal before = root->implicitHeight();
+        polishTree(root);
+        unchanged = qFuzzyCompare(root->implicitHeight(), before) ? unchanged + 1 : 0;
+    }
+    followPanelHeight();
+}
+
 void PanelWindow::placeBeside(const QRect &iconGeometry)
 {
-    const QRect anchor = iconGeometry.isValid() ? iconGeometry : QRect(QCursor::pos(), QSize(1, 1));
-    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    m_anchor = iconGeometry.isValid() ? iconGeometry : QRect(QCursor::pos(), QSize(1, 1));
+    setGeometry(besideAnchor(size()));
+}
+
+QRect PanelWindow::besideAnchor(const QSize &size) const
+{
+    const QScreen *screen = QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    const QSize size(panelWidth, height());
-
-    // Below an icon in the upper half of the screen, above one in the lower half; centred on it and kept
-    // inside the screen.
-    const bool below = anchor.center().y() < screen->geometry().center().y();
-    int x = anchor.left() + (anchor.width() - size.width()) / 2;
-    int y = below ? anchor.bottom() + 1 + gap : anchor.top() - gap - size.height();
-    x = std::clamp(x, area.left() + gap, std::max(area.left() + gap, area.right() + 1 - gap - size.width()));
-    y = std::clamp(y, area.top() + gap, std::max(area.top() + gap, area.bottom() + 1 - gap - size.height()));
-    setScreen(screen);
-    setPosition(x, y);
+    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size);
 }
 
 void PanelWindow::hideOnFocusLoss()

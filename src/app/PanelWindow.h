@@ -8,7 +8,8 @@ class HostsStore;
 
 // The window that holds the panel: frameless, transparent around the panel's own backing, 360 points wide
 // and as tall as the panel. Under a tray icon it opens next to the icon and hides again when it loses
-// focus or on Escape; without a tray it is an ordinary window.
+// focus or on Escape; without a tray it is an ordinary window. Its size is fixed to the panel's at every
+// change, which also makes tiling Wayland compositors float it rather than tile it.
 class PanelWindow : public QQuickView {
     Q_OBJECT
 public:
@@ -24,10 +25,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void followPanelHeight();
+    void layOutBeforeFirstFrame();
     void placeBeside(const QRect &iconGeometry);
+    QRect besideAnchor(const QSize &size) const;
     void hideOnFocusLoss();
 
     Mode m_mode;
+    // Where the panel was opened (the icon, or the pointer at that moment); it stays beside it as its
+    // height changes.
+    QRect m_anchor;
     // Clicking the icon of an open panel takes its focus first, which hides it; that click must not
     // open it again.
     QElapsedTimer m_sinceFocusLossHide;

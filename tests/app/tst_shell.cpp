@@ -25,6 +25,8 @@ private slots:
     void panelLoadsTheViewWithTheStore();
     void panelOpensBesideTheIconOnScreen_data();
     void panelOpensBesideTheIconOnScreen();
+    void panelOpensLaidOutAndKeepsItsTraySide_data();
+    void panelOpensLaidOutAndKeepsItsTraySide();
     void escapeAndSecondClickClose();
     void showingReloadsOnlyWithNothingStaged();
     void withoutTrayThePanelIsAnOrdinaryWindow();
@@ -109,6 +111,49 @@ void TestShell::panelOpensBesideTheIconOnScreen()
         QCOMPARE(placed.bottom() + 1, icon.top() - 4);
     if (icon.center().x() - 180 >= area.left() + 4 && icon.center().x() + 180 <= area.right() - 4)
         QCOMPARE(QRectF(placed).center().x(), QRectF(icon).center().x());
+}
+
+void TestShell::panelOpensLaidOutAndKeepsItsTraySide_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<bool>("topTray");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTest::newRow("top tray: the top stays below the icon") << QRect(screen.right() - 20, screen.top(), 20, 20) << true;
+    QTest::newRow("bottom tray: the bottom stays above the icon")
+        << QRect(screen.right() - 24, screen.bottom() - 24, 24, 24) << false;
+}
+
+void TestShell::panelOpensLaidOutAndKeepsItsTraySide()
+{
+    QFETCH(QRect, icon);
+    QFETCH(bool, topTray);
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    const auto traySide = [&] { return topTray ? panel.geometry().top() : panel.geometry().bottom(); };
+    const auto settled = [&] {
+        // The apply bar moves in with a spring: the height is final once it stops changing.
+        for (int last = -1; last != panel.height();) {
+            last = panel.height();
+            QTest::qWait(150);
+        }
+        return panel.height();
+    };
+
+    panel.toggleBeside(icon);
+    const int openedAt = panel.height();
+    const int side = traySide();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(settled(), openedAt);
+    QVERIFY2(openedAt > 150, "the panel must open with its rows laid out, not at its height before layout");
+    QCOMPARE(traySide(), side);
+
+    m_store->toggle(m_store->customEntries().front().id);
+    const int withApplyBar = settled();
+    QVERIFY2(withApplyBar > openedAt, "the apply bar makes the panel taller");
+    QCOMPARE(traySide(), side);
+    QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(panel.geometry()),
+             "the panel must stay on screen");
+    QCOMPARE(panel.minimumSize(), panel.size());
+    QCOMPARE(panel.maximumSize(), panel.size());
 }
 
 void TestShell::escapeAndSecondClickClose()
