@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "HelperProtocol.h"
+
+// Points in a write where the tests' variant of the helper can be stopped dead or made to fail. The
+// installed helper is linked with FaultPointsNone.cpp, where these do nothing; only the test variant, built
+// beside the tests and never installed, reads its faults from the environment.
+namespace Helper {
+
+enum class FaultPoint { AfterCreate, AfterWrite, AfterSync, AfterRename };
+
+// Called when the write has reached `point`.
+void reached(FaultPoint point);
+// The errno `step` is made to fail with, or 0.
+int injectedFailure(HelperProtocol::Step step);
+
+} // namespace Helper

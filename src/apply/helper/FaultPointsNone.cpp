@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FaultPoints.h"
+
+namespace Helper {
+
+void reached(FaultPoint) {}
+
+int injectedFailure(HelperProtocol::Step)
+{
+    return 0;
+}
+
+} // namespace Helper
