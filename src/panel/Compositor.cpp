@@ -9,6 +9,7 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #endif
 
@@ -50,6 +51,28 @@ bool Compositor::isActive() const
     // Wayland, macOS and Windows always composite; offscreen and minimal never show anything behind.
     return platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("cocoa") ||
            platform == QLatin1String("windows");
+}
+
+bool Compositor::blursBehind() const
+{
+#if QT_CONFIG(xcb)
+    if (xcb_connection_t *connection = x11Connection(); connection && isActive()) {
+        const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_list_properties_reply_t *reply =
+            xcb_list_properties_reply(connection, xcb_list_properties(connection, root), nullptr);
+        bool announced = false;
+        if (reply) {
+            const xcb_atom_t *atoms = xcb_list_properties_atoms(reply);
+            announced = std::find(atoms, atoms + xcb_list_properties_atoms_length(reply), blur) !=
+                        atoms + xcb_list_properties_atoms_length(reply);
+        }
+        std::free(reply);
+        return announced;
+    }
+#endif
+    // Elsewhere the program asks for no blur (Wayland offers no common way to ask for one).
+    return false;
 }
 
 void Compositor::requestBlurBehind(QWindow *window) const

@@ -15,6 +15,9 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE bool isActive() const;
+    // Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
+    // blur on the root window while the effect is loaded. Asked afresh on every call, like isActive().
+    Q_INVOKABLE bool blursBehind() const;
     // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
     Q_INVOKABLE void requestBlurBehind(QWindow *window) const;
 };

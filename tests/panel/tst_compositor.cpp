@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -63,6 +66,45 @@ public:
 private:
     xcb_window_t m_window;
 };
+
+// KWin's announcement of its blur effect: the property on the root window, for as long as this lives.
+class FakeBlurAnnouncement {
+public:
+    FakeBlurAnnouncement()
+    {
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, root(), atom("_KDE_NET_WM_BLUR_BEHIND_REGION"),
+                            XCB_ATOM_CARDINAL, 32, 0, nullptr);
+        xcb_flush(connection());
+    }
+    ~FakeBlurAnnouncement()
+    {
+        xcb_delete_property(connection(), root(), atom("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+        xcb_flush(connection());
+    }
+    FakeBlurAnnouncement(const FakeBlurAnnouncement &) = delete;
+    FakeBlurAnnouncement &operator=(const FakeBlurAnnouncement &) = delete;
+
+private:
+    static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
+};
+
+// WCAG relative luminance of an sRGB colour.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// The contrast at which black text on a white window behind the backing shows through it.
+double contrastOfTextBehind(const QColor &fill)
+{
+    const auto over = [&fill](double behind) {
+        const double a = fill.alphaF();
+        return QColor::fromRgbF(float(a * fill.redF() + (1 - a) * behind), float(a * fill.greenF() + (1 - a) * behind),
+                                float(a * fill.blueF() + (1 - a) * behind));
+    };
+    return (luminance(over(1.0)) + 0.05) / (luminance(over(0.0)) + 0.05);
+}
 
 bool hasBlurRequest(const QWindow &window)
 {
@@ -116,10 +158,70 @@ private slots:
         QTRY_VERIFY2(hasBlurRequest(*view), "the window must ask for the blur behind it");
     }
 
+    void blurIsKnownOnlyWhileAnnounced()
+    {
+        FakeCompositingManager manager;
+        QVERIFY2(!Compositor().blursBehind(), "a compositor that announces no blur blurs nothing");
+        {
+            FakeBlurAnnouncement blur;
+            QVERIFY(Compositor().blursBehind());
+        }
+        QVERIFY2(!Compositor().blursBehind(), "the check is made afresh on every call");
+    }
+
+    void textBehindShowsOnlyThroughABlur_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<bool>("blur");
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<double>("highest");
+        // Below 1.1:1 text cannot be made out; a blur smears it, so the glass may be clearer there.
+        const QColor light(0xef, 0xef, 0xef);
+        const QColor dark(0x2a, 0x2a, 0x2a);
+        QTest::newRow("light, no blur: text behind does not show through") << light << false << 1.0 << 1.1;
+        QTest::newRow("dark, no blur: text behind does not show through") << dark << false << 1.0 << 1.1;
+        QTest::newRow("light, blur: the glass is clearly translucent") << light << true << 1.1 << 21.0;
+        QTest::newRow("dark, blur: the glass is clearly translucent") << dark << true << 1.1 << 21.0;
+    }
+
+    void textBehindShowsOnlyThroughABlur()
+    {
+        QFETCH(QColor, window);
+        QFETCH(bool, blur);
+        QFETCH(double, lowest);
+        QFETCH(double, highest);
+        FakeCompositingManager manager;
+        std::unique_ptr<FakeBlurAnnouncement> announcement;
+        if (blur)
+            announcement = std::make_unique<FakeBlurAnnouncement>();
+        const QPalette before = QGuiApplication::palette();
+        QPalette palette = before;
+        palette.setColor(QPalette::Window, window);
+        QGuiApplication::setPalette(palette);
+        const auto restore = qScopeGuard([&before] { QGuiApplication::setPalette(before); });
+        const auto view = showBacking();
+        QCOMPARE(fill(*view).rgb(), window.rgb());
+        const double contrast = contrastOfTextBehind(fill(*view));
+        QVERIFY2(fill(*view).alpha() < 255, "with a compositor the glass is translucent");
+        QVERIFY2(contrast >= lowest && contrast < highest,
+                 qPrintable(QStringLiteral("text behind the glass shows at %1:1").arg(contrast)));
+    }
+
+    void framedWindowIsSquareAndOpaque()
+    {
+        FakeCompositingManager manager;
+        FakeBlurAnnouncement blur;
+        const auto view = showBacking(Qt::Window);
+        QCOMPARE(fill(*view).alpha(), 255);
+        QCOMPARE(view->rootObject()->property("radius").toReal(), 0.0);
+    }
+
 private:
-    std::unique_ptr<QQuickView> showBacking()
+    // The tray's panel is frameless; the program's ordinary window has a frame.
+    std::unique_ptr<QQuickView> showBacking(Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint)
     {
         auto view = std::make_unique<QQuickView>();
+        view->setFlags(flags);
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
         view->setSource(QUrl::fromLocalFile(m_qml.filePath(QStringLiteral("Backing.qml"))));
         if (view->status() != QQuickView::Ready)
