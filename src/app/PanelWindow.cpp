@@ -126,9 +126,10 @@ void PanelWindow::hideOnFocusLoss()
 
 void PanelWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_mode == Mode::BesideTrayIcon && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        hide();
-        return;
-    }
+    // The panel's items see Escape first: a field with text empties it, and only an Escape none of them
+    // takes closes the panel.
     QQuickView::keyPressEvent(event);
+    if (m_mode == Mode::BesideTrayIcon && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        (!event->isAccepted() || !activeFocusItem()))
+        hide();
 }

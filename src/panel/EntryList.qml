@@ -12,6 +12,11 @@ ListView {
 
     required property HostsStore store
     required property bool systemExpanded
+    // Shows only the rows whose hostnames or address contain this text; empty: every row.
+    property string filterText
+    // The custom rows shown, and all of them.
+    readonly property int shownCustomCount: shownCustom.count
+    readonly property int customCount: customEntries.count
     // The padded content's height, whether or not it fits the list.
     readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin
 
@@ -24,11 +29,11 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
-    model: EntryListModel {
-        id: customEntries
+    model: EntryFilterModel {
+        id: shownCustom
 
-        store: root.store
-        kind: EntryListModel.Custom
+        sourceModel: customEntries
+        filterText: root.filterText
     }
 
     delegate: EntryRow {
@@ -38,12 +43,12 @@ ListView {
         store: root.store
     }
 
-    header: customEntries.count === 0 ? emptyState : null
+    header: customEntries.count === 0 ? emptyState : shownCustom.count === 0 ? noMatches : null
 
     footer: Item {
         width: root.width
-        height: systemEntries.count > 0 ? section.height + 2 : 0
-        visible: systemEntries.count > 0
+        height: shownSystem.count > 0 ? section.height + 2 : 0
+        visible: shownSystem.count > 0
 
         SystemSection {
             id: section
@@ -53,9 +58,9 @@ ListView {
             y: 2
             width: root.width - 16
             store: root.store
-            entries: systemEntries
+            entries: shownSystem
             expanded: root.systemExpanded
-            followsRows: customEntries.count > 0
+            followsRows: shownCustom.count > 0
             onToggleRequested: root.systemToggleRequested()
         }
     }
@@ -88,10 +93,24 @@ ListView {
     }
 
     EntryListModel {
+        id: customEntries
+
+        store: root.store
+        kind: EntryListModel.Custom
+    }
+
+    EntryListModel {
         id: systemEntries
 
         store: root.store
         kind: EntryListModel.System
+    }
+
+    EntryFilterModel {
+        id: shownSystem
+
+        sourceModel: systemEntries
+        filterText: root.filterText
     }
 
     Component {
@@ -101,6 +120,24 @@ ListView {
             objectName: "emptyState"
             x: 8
             width: root.width - 16
+        }
+    }
+
+    Component {
+        id: noMatches
+
+        Text {
+            objectName: "noMatches"
+            x: 8
+            width: root.width - 16
+            topPadding: 10
+            bottomPadding: 10
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("No matching entries")
+            font.pixelSize: Theme.calloutSize
+            color: Theme.secondaryLabel
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

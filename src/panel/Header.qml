@@ -12,7 +12,15 @@ Item {
 
     required property HostsStore store
 
+    // While the list is filtered, the subtitle tells how many custom entries match.
+    property bool filtering: false
+    property int shownCount: 0
+    readonly property string summary: qsTr("%1 of %2").arg(DisplayFormat.number(root.shownCount))
+                                                      .arg(DisplayFormat.number(root.store.customCount))
+
     readonly property string subtitle: {
+        if (root.filtering)
+            return root.summary;
         const total = root.store.customCount;
         if (total === 0)
             return "No custom entries";
@@ -69,6 +77,8 @@ Item {
                 objectName: "subtitle"
                 text: root.subtitle
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.subtitle
                 color: Theme.secondaryLabel
                 font.pixelSize: Theme.captionSize
             }

@@ -15,6 +15,10 @@ Item {
     property bool systemExpanded: false
     property real listContentHeight: 0
     property alias inputFocused: inputBar.inputFocused
+    property alias searchText: searchField.text
+    // The search field is there while the custom entries do not all fit, and while it holds a text.
+    readonly property bool searchShown: root.listContentHeight > root.listMaximumHeight || searchField.text !== ""
+    readonly property int listMaximumHeight: 380
 
     function reloadIfClean() {
         if (!root.store.hasUnsavedChanges)
@@ -40,6 +44,12 @@ Item {
         value: list.measuredHeight
     }
 
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: root.searchShown
+        onActivated: searchField.focusField()
+    }
+
     GlassBackground {
         anchors.fill: parent
     }
@@ -50,12 +60,25 @@ Item {
         width: root.width
 
         Header {
+            id: header
+
             width: parent.width
             store: root.store
+            filtering: list.filterText !== ""
+            shownCount: list.shownCustomCount
         }
 
         Divider {
             width: parent.width
+        }
+
+        SearchField {
+            id: searchField
+
+            objectName: "searchBar"
+            width: parent.width
+            visible: root.searchShown
+            matchSummary: root.searchShown ? header.summary : ""
         }
 
         EntryList {
@@ -63,9 +86,10 @@ Item {
 
             objectName: "entryList"
             width: parent.width
-            height: Math.min(Math.max(root.listContentHeight, 1), 380)
+            height: Math.min(Math.max(root.listContentHeight, 1), root.listMaximumHeight)
             store: root.store
             systemExpanded: root.systemExpanded
+            filterText: searchField.text
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
         }
 

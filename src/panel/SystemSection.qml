@@ -9,7 +9,7 @@ Column {
     id: root
 
     required property HostsStore store
-    required property EntryListModel entries
+    required property EntryFilterModel entries
     required property bool expanded
     required property bool followsRows
 

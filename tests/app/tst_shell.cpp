@@ -28,6 +28,7 @@ private slots:
     void panelOpensLaidOutAndKeepsItsTraySide_data();
     void panelOpensLaidOutAndKeepsItsTraySide();
     void escapeAndSecondClickClose();
+    void escapeEmptiesTheSearchBeforeClosing();
     void showingReloadsOnlyWithNothingStaged();
     void withoutTrayThePanelIsAnOrdinaryWindow();
 
@@ -168,6 +169,30 @@ void TestShell::escapeAndSecondClickClose()
     QVERIFY(panel.isVisible());
     panel.toggleBeside({});
     QVERIFY2(!panel.isVisible(), "a click on the icon of an open panel closes it");
+}
+
+void TestShell::escapeEmptiesTheSearchBeforeClosing()
+{
+    QByteArray content = "127.0.0.1 localhost\n";
+    for (int i = 0; i < 40; ++i)
+        content += "10.0.0." + QByteArray::number(i + 1) + " service-" + QByteArray::number(i) + ".test\n";
+    writeFile(content);
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    panel.toggleBeside({});
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *search = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    QVERIFY(search);
+    QTRY_VERIFY(search->isVisible());
+
+    search->forceActiveFocus();
+    for (const char key : QByteArray("service-3"))
+        QTest::keyClick(&panel, key);
+    QCOMPARE(search->property("text").toString(), QStringLiteral("service-3"));
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY2(panel.isVisible(), "the first Escape empties the search field");
+    QCOMPARE(search->property("text").toString(), QString());
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY2(!panel.isVisible(), "Escape in the empty search field closes the panel");
 }
 
 void TestShell::showingReloadsOnlyWithNothingStaged()

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Vandrell.Controls
+
+// The field at the top of a long list that narrows it to the mappings whose hostnames or address contain
+// its text. Escape empties it; with nothing in it, Escape goes on to the window, which closes the panel.
+Item {
+    id: root
+
+    property alias text: field.text
+    // How many rows match, as the header shows it; read out with the field.
+    property string matchSummary
+
+    function focusField() {
+        field.forceActiveFocus();
+        field.selectAll();
+    }
+
+    implicitWidth: 360
+    implicitHeight: frame.implicitHeight + 16
+
+    Rectangle {
+        id: frame
+
+        objectName: "searchFrame"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        implicitHeight: fieldRow.implicitHeight + 10
+        radius: 7
+        color: Theme.primaryLabelAt(0.05)
+        border.width: 1
+        border.color: field.activeFocus ? Theme.withAlpha(Theme.teal, 0.6) : Theme.primaryLabelAt(0.08)
+
+        RowLayout {
+            id: fieldRow
+
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 6
+
+            MagnifyingGlassShape {
+                pointSize: 10
+                color: Theme.secondaryLabel
+            }
+
+            TextInput {
+                id: field
+
+                objectName: "searchField"
+                Layout.fillWidth: true
+                clip: true
+                selectByMouse: true
+                activeFocusOnTab: true
+                color: Theme.primaryLabel
+                selectionColor: Theme.withAlpha(Theme.teal, 0.35)
+                selectedTextColor: Theme.primaryLabel
+                font.pixelSize: Theme.calloutSize
+                Accessible.role: Accessible.EditableText
+                Accessible.name: qsTr("Search mappings")
+                Accessible.description: root.matchSummary
+                Keys.onEscapePressed: event => {
+                    event.accepted = field.text.length > 0;
+                    field.clear();
+                }
+
+                Text {
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    visible: field.text.length === 0
+                    text: qsTr("Search")
+                    color: Theme.tertiaryLabel
+                    font: field.font
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    // A click anywhere on the drawn field focuses it.
+    TapHandler {
+        onTapped: field.forceActiveFocus()
+    }
+}
