@@ -96,25 +96,30 @@ Item {
                 on: root.isEnabled
             }
 
-            Column {
+            // The name line above the address line. Their heights come from the texts themselves rather
+            // than from a positioner, so that a row has its full height the moment it is created: the list
+            // places the rows that a new row displaces by that height.
+            Item {
                 id: texts
 
                 anchors.left: dot.right
                 anchors.leftMargin: 11
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 1
+                implicitHeight: nameLine.implicitHeight + 1 + address.implicitHeight
 
-                Row {
-                    spacing: 5
+                Item {
+                    id: nameLine
+
+                    width: texts.width
+                    implicitHeight: Math.max(name.implicitHeight, badge.visible ? badge.implicitHeight : 0)
 
                     Text {
                         id: name
 
                         objectName: "name"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(name.implicitWidth,
-                                        texts.width - (badge.visible ? badge.width + 5 : 0))
+                        width: Math.min(name.implicitWidth, texts.width - (badge.visible ? badge.width + 5 : 0))
                         text: root.hostnames.length > 0 ? root.hostnames[0] : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -133,6 +138,8 @@ Item {
                         id: badge
 
                         objectName: "badge"
+                        anchors.left: name.right
+                        anchors.leftMargin: 5
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.hostnames.length >= 2
                         count: root.hostnames.length - 1
@@ -141,7 +148,10 @@ Item {
                 }
 
                 Text {
+                    id: address
+
                     objectName: "address"
+                    y: nameLine.implicitHeight + 1
                     width: texts.width
                     text: root.ip
                     textFormat: Text.PlainText

@@ -42,6 +42,14 @@ void HostsHarness::useFile(const QString &text)
     m_store->load();
 }
 
+QString HostsHarness::fixture(const QString &name) const
+{
+    QFile file(QDir(QStringLiteral(VANDRELL_TEST_DATA_DIR)).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture %s", qPrintable(file.fileName()));
+    return QString::fromUtf8(file.readAll());
+}
+
 void HostsHarness::writeFile(const QString &text)
 {
     QFile file(path());

@@ -22,6 +22,8 @@ public:
 
     // Writes the file and loads it into the store.
     Q_INVOKABLE void useFile(const QString &text);
+    // The text of a fixture file in tests/data.
+    Q_INVOKABLE QString fixture(const QString &name) const;
     // Writes the file behind the store's back, as another program would.
     Q_INVOKABLE void writeFile(const QString &text);
     // Makes the file unreadable by removing it.
