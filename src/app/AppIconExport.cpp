@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the program's icon as PNG files into a freedesktop icon theme folder, for installation.
+// Writes the program's icon as PNG files, and the tray's glyph as symbolic SVG icons, into a freedesktop
+// icon theme folder, for installation.
 #include "AppIcon.h"
+#include "MenuBarIcon.h"
 #include "model/AppIdentity.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
+
+namespace {
+
+bool writeSymbolic(const QString &folder, QLatin1StringView name, bool dirty)
+{
+    QFile file(QStringLiteral("%1/%2.svg").arg(folder, name));
+    const QByteArray svg = MenuBarIcon::symbolicSvg(dirty);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,6 +36,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "could not write the %dx%d icon into %s\n", side, side, qPrintable(folder));
             return 1;
         }
+    }
+    const QString symbolic = root + QStringLiteral("/symbolic/apps");
+    if (!QDir().mkpath(symbolic) || !writeSymbolic(symbolic, AppIdentity::trayIconName, false) ||
+        !writeSymbolic(symbolic, AppIdentity::dirtyTrayIconName, true)) {
+        std::fprintf(stderr, "could not write the symbolic tray icons into %s\n", qPrintable(symbolic));
+        return 1;
     }
     return 0;
 }

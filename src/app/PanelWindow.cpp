@@ -55,12 +55,19 @@ void PanelWindow::toggleBeside(const QRect &iconGeometry)
     }
     if (m_sinceFocusLossHide.isValid() && m_sinceFocusLossHide.elapsed() < clickAfterFocusLossMs)
         return;
-    placeBeside(iconGeometry);
-    m_activeSinceShown = false;
-    create();
-    TaskbarHints::leaveOutOfTaskbars(*this);
-    show();
-    layOutBeforeFirstFrame();
+    openBeside(iconGeometry);
+}
+
+void PanelWindow::openBeside(const QRect &iconGeometry)
+{
+    if (!isVisible()) {
+        placeBeside(iconGeometry);
+        m_activeSinceShown = false;
+        create();
+        TaskbarHints::leaveOutOfTaskbars(*this);
+        show();
+        layOutBeforeFirstFrame();
+    }
     raise();
     requestActivate();
 }

@@ -20,6 +20,8 @@ public:
     // Opens the panel next to the icon's rectangle in screen coordinates (empty when the tray does not say
     // where the icon is: the panel then opens by the pointer), or hides it when it is open.
     void toggleBeside(const QRect &iconGeometry);
+    // Opens the panel next to the icon's rectangle, or brings it forward when it is already open.
+    void openBeside(const QRect &iconGeometry);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,16 +3,38 @@
 
 #include "MenuBarIcon.h"
 #include "PanelWindow.h"
+#include "TrayColour.h"
+#include "model/AppIdentity.h"
 #include "model/HostsStore.h"
+#include "platform/DesktopPlatform.h"
 
-TrayItem::TrayItem(HostsStore *store, PanelWindow *panel, QObject *parent)
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+constexpr int embedDelayMs = 500;
+} // namespace
+
+TrayItem::TrayItem(HostsStore *store, PanelWindow *panel, Host host, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_panel(panel)
+    , m_host(host)
 {
+    QAction *open = m_menu.addAction(tr("Open Vandrell"));
+    m_menu.setDefaultAction(open);
+    m_menu.addSeparator();
+    QAction *quit = m_menu.addAction(tr("Quit Vandrell"));
+    connect(open, &QAction::triggered, this, [this] { m_panel->openBeside(m_icon.geometry()); });
+    connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
+    m_icon.setContextMenu(&m_menu);
+
     connect(m_store, &HostsStore::documentChanged, this, &TrayItem::follow);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
-    follow();
+    // A new palette or theme can turn the bar from light to dark.
+    qApp->installEventFilter(this);
+    updateColour();
 }
 
 QString TrayItem::label(bool hasUnsavedChanges)
@@ -23,15 +45,47 @@ QString TrayItem::label(bool hasUnsavedChanges)
 void TrayItem::show()
 {
     m_icon.show();
+    // The tray shows its colours around the icon once it has taken the icon in.
+    if (m_host == Host::XEmbed)
+        QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
+}
+
+void TrayItem::updateColour()
+{
+    const DesktopPlatform::TrayColours tray =
+        m_host == Host::XEmbed ? DesktopPlatform::xembedTrayColours(m_icon.geometry()) : DesktopPlatform::TrayColours{};
+    const QColor colour = DesktopPlatform::trayColoursIcons() ? QColor(Qt::black)
+                                                              : TrayColour::glyphColour(tray, QApplication::palette());
+    if (m_drawn && colour == m_colour)
+        return;
+    m_colour = colour;
+    m_drawn = false;
+    follow();
+}
+
+bool TrayItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+        updateColour();
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayItem::follow()
 {
     // One comparison decides both, so the image and the label always agree.
     const bool dirty = m_store->hasUnsavedChanges();
-    const QIcon &image = dirty ? MenuBarIcon::dirty() : MenuBarIcon::normal();
-    if (m_icon.icon().cacheKey() != image.cacheKey())
+    if (!m_drawn || dirty != m_shownDirty) {
+        const QString name = dirty ? QString(AppIdentity::dirtyTrayIconName) : QString(AppIdentity::trayIconName);
+        // The name only where the icon theme holds the icon: a host that cannot find a name it is given
+        // may show nothing rather than the pixels.
+        const bool byName = m_host == Host::StatusNotifierItem && QIcon::hasThemeIcon(name);
+        QIcon image = MenuBarIcon::icon(dirty, m_colour, byName ? name : QString());
+        if (DesktopPlatform::trayColoursIcons())
+            image.setIsMask(true);
         m_icon.setIcon(image);
+        m_shownDirty = dirty;
+        m_drawn = true;
+    }
     m_icon.setToolTip(label(dirty));
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
+#include <QColor>
+#include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 
@@ -8,18 +11,34 @@ class HostsStore;
 class PanelWindow;
 
 // The tray icon: shows whether changes are staged, in its image and in its tooltip (which trays also give
-// assistive tools as its name), and opens or closes the panel when clicked.
+// assistive tools as its name), opens or closes the panel when clicked, and offers a menu that opens the
+// panel or quits, for right clicks and for trays that open an item's menu on a single click.
 class TrayItem : public QObject {
     Q_OBJECT
 public:
-    TrayItem(HostsStore *store, PanelWindow *panel, QObject *parent = nullptr);
+    // How the tray gets the icon: a StatusNotifierItem host looks the symbolic icon up by name and
+    // recolours it (the painted glyph goes along for hosts that cannot find it); an XEmbed tray shows the
+    // painted glyph as it is.
+    enum class Host { StatusNotifierItem, XEmbed };
+
+    TrayItem(HostsStore *store, PanelWindow *panel, Host host, QObject *parent = nullptr);
 
     // "Vandrell", or "Vandrell, unsaved changes" while something is staged.
     static QString label(bool hasUnsavedChanges);
 
     void show();
+    // Draws the glyph again in the colour that suits the tray and the palette as they are now.
+    void updateColour();
 
     const QSystemTrayIcon &icon() const { return m_icon; }
+    QColor glyphColour() const { return m_colour; }
+    const QMenu &menu() const { return m_menu; }
+
+    // The menu's Quit item.
+    Q_SIGNAL void quitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow();
@@ -27,5 +46,10 @@ private:
 
     HostsStore *m_store;
     PanelWindow *m_panel;
+    Host m_host;
     QSystemTrayIcon m_icon;
+    QMenu m_menu;
+    QColor m_colour;
+    bool m_shownDirty = false;
+    bool m_drawn = false;
 };

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
 #include "ModuleCheck.h"
-#include "PanelWindow.h"
-#include "TrayItem.h"
+#include "SessionInstance.h"
+#include "VandrellApp.h"
 #include "model/AppIdentity.h"
 #include "model/HostsStore.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
@@ -20,21 +21,23 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(AppIdentity::applicationId);
     QApplication::setWindowIcon(AppIcon::icon());
 
-    HostsStore store;
-
-    if (QApplication::arguments().contains(QLatin1StringView(ModuleCheck::option)))
+    if (QApplication::arguments().contains(QLatin1StringView(ModuleCheck::option))) {
+        HostsStore store;
         return ModuleCheck::run(&store);
-
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray the panel is the program's window, and closing it ends the program.
-        PanelWindow panel(&store, PanelWindow::Mode::OrdinaryWindow);
-        panel.show();
-        return QApplication::exec();
     }
 
-    QApplication::setQuitOnLastWindowClosed(false);
-    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
-    TrayItem tray(&store, &panel);
-    tray.show();
+    // A second start opens the running program's panel and ends.
+    SessionInstance instance;
+    if (instance.claim() == SessionInstance::Claim::HeldElsewhere) {
+        if (SessionInstance::activateRunning())
+            return 0;
+        std::fputs("Vandrell is already running in this session but did not answer.\n", stderr);
+        return 1;
+    }
+
+    HostsStore store;
+    VandrellApp vandrell(&store);
+    QObject::connect(&instance, &SessionInstance::activated, &vandrell, &VandrellApp::openPanel);
+    vandrell.start();
     return QApplication::exec();
 }

@@ -9,6 +9,8 @@ namespace AppIdentity {
 
 inline constexpr QLatin1StringView applicationId{"org.vandrell.vandrell"};
 inline constexpr QLatin1StringView sessionBusName{"org.vandrell.vandrell"};
+// The object at which the running program answers a second start (org.freedesktop.Application).
+inline constexpr QLatin1StringView sessionBusPath{"/org/vandrell/vandrell"};
 inline constexpr QLatin1StringView iconName{"org.vandrell.vandrell"};
 inline constexpr QLatin1StringView trayIconName{"org.vandrell.vandrell-tray-symbolic"};
 inline constexpr QLatin1StringView dirtyTrayIconName{"org.vandrell.vandrell-tray-dirty-symbolic"};

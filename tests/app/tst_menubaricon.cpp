@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MenuBarIcon.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -29,7 +33,10 @@ private slots:
     void imagesDifferOnlyInTheTopRightCorner();
     void nodesAreFilledAndLinksDotted_data();
     void nodesAreFilledAndLinksDotted();
-    void sharedIconsAreBuiltOnce();
+    void iconDrawsTheGlyphSharpAtEverySize_data();
+    void iconDrawsTheGlyphSharpAtEverySize();
+    void symbolicIconHasThePaintedGeometry_data();
+    void symbolicIconHasThePaintedGeometry();
 };
 
 void TestMenuBarIcon::imagesAreEighteenPointsSquare_data()
@@ -116,12 +123,65 @@ void TestMenuBarIcon::nodesAreFilledAndLinksDotted()
     }
 }
 
-void TestMenuBarIcon::sharedIconsAreBuiltOnce()
+void TestMenuBarIcon::iconDrawsTheGlyphSharpAtEverySize_data()
 {
-    QCOMPARE(&MenuBarIcon::normal(), &MenuBarIcon::normal());
-    QCOMPARE(&MenuBarIcon::dirty(), &MenuBarIcon::dirty());
-    QVERIFY(MenuBarIcon::normal().cacheKey() != MenuBarIcon::dirty().cacheKey());
-    QCOMPARE(MenuBarIcon::normal().availableSizes().value(0), QSize(18, 18));
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("XEmbed slot") << 22 << 1.0;
+    QTest::newRow("XEmbed slot on a doubled screen") << 22 << 2.0;
+    QTest::newRow("StatusNotifierItem pixmap") << 64 << 1.0;
+    QTest::newRow("fractional scale") << 24 << 1.25;
+}
+
+void TestMenuBarIcon::iconDrawsTheGlyphSharpAtEverySize()
+{
+    QFETCH(int, side);
+    QFETCH(qreal, ratio);
+    const QColor colour(200, 210, 220);
+    for (const bool dirty : {false, true}) {
+        const QIcon icon = MenuBarIcon::icon(dirty, colour, QStringLiteral("glyph-name"));
+        QCOMPARE(icon.name(), QStringLiteral("glyph-name"));
+        QImage drawn = icon.pixmap(QSize(side, side), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+        const int pixels = int(std::lround(side * ratio));
+        QCOMPARE(drawn.size(), QSize(pixels, pixels));
+        QCOMPARE(drawn.devicePixelRatio(), ratio);
+        // Drawn at the asked size, not a smaller image scaled up.
+        QImage expected = MenuBarIcon::render(dirty, pixels / 18.0, colour).convertToFormat(QImage::Format_ARGB32);
+        drawn.setDevicePixelRatio(1);
+        expected.setDevicePixelRatio(1);
+        QCOMPARE(drawn, expected);
+    }
+}
+
+void TestMenuBarIcon::symbolicIconHasThePaintedGeometry_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::newRow("clean") << false;
+    QTest::newRow("with the dot") << true;
+}
+
+void TestMenuBarIcon::symbolicIconHasThePaintedGeometry()
+{
+    QFETCH(bool, dirty);
+    constexpr qreal scale = 8.0;
+    const QImage painted = MenuBarIcon::render(dirty, scale, Qt::black).convertToFormat(QImage::Format_ARGB32);
+    QBuffer buffer;
+    buffer.setData(MenuBarIcon::symbolicSvg(dirty));
+    QImageReader reader(&buffer, "svg");
+    QCOMPARE(reader.size(), QSize(18, 18));
+    reader.setScaledSize(painted.size());
+    const QImage svg = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(svg.size(), painted.size());
+    // The same shapes in the same places: only the antialiased rims may differ.
+    int differing = 0;
+    for (int y = 0; y < svg.height(); ++y) {
+        for (int x = 0; x < svg.width(); ++x) {
+            if (std::abs(qAlpha(svg.pixel(x, y)) - qAlpha(painted.pixel(x, y))) > 128)
+                ++differing;
+        }
+    }
+    QVERIFY2(differing <= svg.width() * svg.height() / 200,
+             qPrintable(QStringLiteral("%1 pixels differ between the SVG and the painted glyph").arg(differing)));
 }
 
 QTEST_MAIN(TestMenuBarIcon)

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MenuBarIcon.h"
 #include "PanelWindow.h"
 #include "TrayItem.h"
 #include "model/HostsStore.h"
@@ -56,18 +55,22 @@ void TestShell::writeFile(const QByteArray &content)
 void TestShell::trayFollowsUnsavedChanges()
 {
     PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
-    TrayItem tray(m_store.get(), &panel);
+    TrayItem tray(m_store.get(), &panel, TrayItem::Host::XEmbed);
+    // The dirty dot's centre, in pixels of a 36-pixel image (the glyph's 18 points at twice the size).
+    const auto showsDot = [&tray] {
+        return qAlpha(tray.icon().icon().pixmap(QSize(36, 36), 1.0).toImage().pixel(32, 4)) == 255;
+    };
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell"));
-    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::normal().cacheKey());
+    QVERIFY(!showsDot());
 
     const QUuid alpha = m_store->customEntries().front().id;
     m_store->toggle(alpha);
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell, unsaved changes"));
-    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::dirty().cacheKey());
+    QVERIFY(showsDot());
 
     m_store->toggle(alpha);
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell"));
-    QCOMPARE(tray.icon().icon().cacheKey(), MenuBarIcon::normal().cacheKey());
+    QVERIFY(!showsDot());
 }
 
 void TestShell::panelLoadsTheViewWithTheStore()

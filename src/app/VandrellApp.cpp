@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VandrellApp.h"
+
+#include "PanelWindow.h"
+#include "TrayItem.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+namespace {
+constexpr int traySettleMs = 500;
+} // namespace
+
+VandrellApp::VandrellApp(HostsStore *store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    m_traySettle.setSingleShot(true);
+    m_traySettle.setInterval(traySettleMs);
+    connect(&m_traySettle, &QTimer::timeout, this, &VandrellApp::dock);
+    connect(&m_trayWatcher, &TrayWatcher::changed, this, &VandrellApp::trayChanged);
+}
+
+VandrellApp::~VandrellApp() = default;
+
+void VandrellApp::start()
+{
+    if (m_trayWatcher.trayPresent() && dock())
+        return;
+    m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::OrdinaryWindow);
+    m_panel->show();
+}
+
+void VandrellApp::openPanel()
+{
+    if (m_tray) {
+        m_panel->openBeside(m_tray->icon().geometry());
+        return;
+    }
+    m_panel->showNormal();
+    m_panel->raise();
+    m_panel->requestActivate();
+}
+
+void VandrellApp::trayChanged()
+{
+    if (m_tray)
+        m_tray->updateColour();
+    else
+        m_traySettle.start();
+}
+
+bool VandrellApp::dock()
+{
+    if (m_tray || !m_trayWatcher.trayPresent())
+        return bool(m_tray);
+    // Qt picks the tray protocol when the icon is made, by the same test.
+    const TrayItem::Host host =
+        m_trayWatcher.statusNotifierHostPresent() ? TrayItem::Host::StatusNotifierItem : TrayItem::Host::XEmbed;
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    auto panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::BesideTrayIcon);
+    auto tray = std::make_unique<TrayItem>(m_store, panel.get(), host);
+    connect(tray.get(), &TrayItem::quitRequested, qApp, &QCoreApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_panel = std::move(panel);
+    m_tray = std::move(tray);
+    m_tray->show();
+    return true;
+}

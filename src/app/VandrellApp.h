@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "TrayWatcher.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class HostsStore;
+class PanelWindow;
+class TrayItem;
+
+// The application: the one store's panel and, where the desktop has a tray, the tray icon. Without a tray
+// the panel is an ordinary window, and closing it ends the program; a tray that appears later takes the
+// icon, and the ordinary window closes.
+class VandrellApp : public QObject {
+    Q_OBJECT
+public:
+    explicit VandrellApp(HostsStore *store, QObject *parent = nullptr);
+    ~VandrellApp() override;
+
+    // Shows the tray icon, or the ordinary window where there is no tray yet.
+    void start();
+    // Opens the panel beside the icon, or brings the ordinary window forward.
+    void openPanel();
+
+    const PanelWindow *panel() const { return m_panel.get(); }
+    const TrayItem *tray() const { return m_tray.get(); }
+
+private:
+    void trayChanged();
+    bool dock();
+
+    HostsStore *m_store;
+    TrayWatcher m_trayWatcher;
+    // A tray announces itself in steps (XEmbed selection, StatusNotifierWatcher, then its host): wait for
+    // it to settle before choosing how to dock.
+    QTimer m_traySettle;
+    std::unique_ptr<PanelWindow> m_panel;
+    std::unique_ptr<TrayItem> m_tray;
+};

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesktopPlatform.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template<typename Reply> ReplyPointer<Reply> owned(Reply *reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+{
+    const auto reply = owned(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The screen of the display's default root window (the number after the dot in DISPLAY).
+int screenNumber()
+{
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    return screen;
+}
+
+xcb_screen_t *rootScreen(xcb_connection_t *connection)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = screenNumber(); it.rem > 0 && i > 0; --i)
+        xcb_screen_next(&it);
+    return it.rem > 0 ? it.data : nullptr;
+}
+
+xcb_atom_t traySelection(xcb_connection_t *connection)
+{
+    return internAtom(connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screenNumber()));
+}
+
+// The tray's manager window: the owner of the tray selection.
+xcb_window_t trayManager(xcb_connection_t *connection)
+{
+    const xcb_atom_t selection = traySelection(connection);
+    if (selection == XCB_ATOM_NONE)
+        return XCB_WINDOW_NONE;
+    const auto reply =
+        owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// _NET_SYSTEM_TRAY_COLORS: twelve cardinals, the red, green and blue (16 bits each) of the normal
+// foreground, then of the error, warning and success colours.
+std::optional<QColor> askedForeground(xcb_connection_t *connection, xcb_window_t manager)
+{
+    const xcb_atom_t property = internAtom(connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_COLORS"));
+    if (property == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, manager, property, XCB_ATOM_CARDINAL, 0, 12), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 3 * 4)
+        return std::nullopt;
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QColor::fromRgba64(quint16(values[0]), quint16(values[1]), quint16(values[2]));
+}
+
+// The colour that covers most of a rectangle of the screen: around and behind an icon, the tray's
+// background.
+std::optional<QColor> mostCommonColour(xcb_connection_t *connection, const QRect &area)
+{
+    xcb_screen_t *screen = rootScreen(connection);
+    if (!screen || screen->root_depth < 24 || area.isEmpty())
+        return std::nullopt;
+    const QRect clipped = area.intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    if (clipped.isEmpty())
+        return std::nullopt;
+    const auto image = owned(xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(clipped.x()), int16_t(clipped.y()),
+                      uint16_t(clipped.width()), uint16_t(clipped.height()), ~0u),
+        nullptr));
+    const qsizetype pixels = qsizetype(clipped.width()) * clipped.height();
+    if (!image || xcb_get_image_data_length(image.get()) < pixels * 4)
+        return std::nullopt;
+    // True colour at 24 or 32 bits a pixel, stored as blue, green, red and one unused byte.
+    const uint8_t *data = xcb_get_image_data(image.get());
+    std::vector<int> counts(4096, 0);
+    int bestBucket = 0;
+    for (qsizetype i = 0; i < pixels; ++i) {
+        const uint8_t *pixel = data + 4 * i;
+        const int bucket = (pixel[2] >> 4) << 8 | (pixel[1] >> 4) << 4 | pixel[0] >> 4;
+        if (++counts[bucket] > counts[bestBucket])
+            bestBucket = bucket;
+    }
+    return QColor((bestBucket >> 8) * 17, ((bestBucket >> 4) & 15) * 17, (bestBucket & 15) * 17);
+}
+
+// Selects the structure events of the root window (the tray announces itself with a MANAGER client message
+// sent there) and the property changes of the tray, adding to the events the toolkit selected.
+void addEventMask(xcb_connection_t *connection, xcb_window_t window, uint32_t mask)
+{
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes)
+        return;
+    const uint32_t value = attributes->your_event_mask | mask;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &value);
+    xcb_flush(connection);
+}
+
+class TrayWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    TrayWatch(QObject *context, std::function<void()> changed)
+        : QObject(context)
+        , m_changed(std::move(changed))
+    {
+        xcb_connection_t *connection = x11Connection();
+        m_selection = traySelection(connection);
+        m_manager = internAtom(connection, QByteArrayLiteral("MANAGER"));
+        m_colours = internAtom(connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_COLORS"));
+        if (xcb_screen_t *screen = rootScreen(connection))
+            addEventMask(connection, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        watchManager(connection);
+        qApp->installNativeEventFilter(this);
+    }
+    ~TrayWatch() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & ~0x80) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+            if (client->type == m_manager && client->format == 32 && client->data.data32[1] == m_selection) {
+                watchManager(x11Connection());
+                notify();
+            }
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+            if (property->window == m_watchedManager && property->atom == m_colours)
+                notify();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchManager(xcb_connection_t *connection)
+    {
+        m_watchedManager = trayManager(connection);
+        if (m_watchedManager != XCB_WINDOW_NONE)
+            addEventMask(connection, m_watchedManager, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    }
+
+    void notify()
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { m_changed(); }, Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_changed;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_atom_t m_colours = XCB_ATOM_NONE;
+    xcb_window_t m_watchedManager = XCB_WINDOW_NONE;
+};
+
+} // namespace
+
+namespace DesktopPlatform {
+
+bool trayColoursIcons()
+{
+    return false;
+}
+
+bool xembedTrayPresent()
+{
+    xcb_connection_t *connection = x11Connection();
+    return connection && trayManager(connection) != XCB_WINDOW_NONE;
+}
+
+TrayColours xembedTrayColours(const QRect &iconGeometry)
+{
+    xcb_connection_t *connection = x11Connection();
+    const xcb_window_t manager = connection ? trayManager(connection) : xcb_window_t(XCB_WINDOW_NONE);
+    if (manager == XCB_WINDOW_NONE)
+        return {};
+    return {askedForeground(connection, manager), mostCommonColour(connection, iconGeometry)};
+}
+
+void watchXEmbedTray(QObject *context, std::function<void()> changed)
+{
+    if (x11Connection())
+        new TrayWatch(context, std::move(changed));
+}
+
+} // namespace DesktopPlatform
