@@ -41,6 +41,11 @@ void HostsStore::load()
     emit documentChanged();
 }
 
+void HostsStore::reportNoTextEditor()
+{
+    setLastError(QStringLiteral("No program is set to open text files."));
+}
+
 void HostsStore::setModelFrom(const QString &text)
 {
     QList<Line> lines;

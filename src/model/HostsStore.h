@@ -87,6 +87,10 @@ public:
     // Re-reads the file and rebuilds the model; on failure only lastError changes.
     Q_INVOKABLE void load();
 
+    // Reports that the desktop has no program to open the hosts file with: lastError becomes "No program is
+    // set to open text files." until a later load or apply clears it. Nothing else changes.
+    Q_INVOKABLE void reportNoTextEditor();
+
     // Entry lists, built on every read from the current model; only what depends on hostnames alone (their
     // collation ranks, the system-entry test) is kept between reads, in the entry table.
     QList<HostEntry> orderedEntries() const;

@@ -6,13 +6,17 @@
 #include <QProcess>
 #include <QUrl>
 
-void DesktopActions::openHostsInEditor() const
+void DesktopActions::openHostsInEditor(HostsStore *store) const
 {
 #if defined(Q_OS_MACOS)
-    QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-t"), QStringLiteral("/etc/hosts")});
+    // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
+    const bool opened =
+        QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-t"), QStringLiteral("/etc/hosts")});
 #else
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QStringLiteral("/etc/hosts")});
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("/etc/hosts")));
 #endif
+    if (!opened && store)
+        store->reportNoTextEditor();
 }
 
 void DesktopActions::revealFolder(const QString &folder) const

@@ -131,7 +131,7 @@ Item {
         ShortcutMenuItem {
             objectName: "openInEditorItem"
             text: qsTr("Open hosts file in editor")
-            onTriggered: DesktopActions.openHostsInEditor()
+            onTriggered: DesktopActions.openHostsInEditor(root.store)
         }
         ShortcutMenuItem {
             objectName: "showBackupsItem"

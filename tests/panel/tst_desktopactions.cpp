@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
 #include "panel/DesktopActions.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 // Receives the URLs the program hands to the desktop, in place of the file manager.
 class UrlCatcher : public QObject {
@@ -24,7 +27,8 @@ class TestDesktopActions : public QObject {
 private slots:
     void revealFolderCreatesItFirst_data();
     void revealFolderCreatesItFirst();
-    void openHostsInEditorStartsTheDesktopOpener();
+    void openHostsInEditor_data();
+    void openHostsInEditor();
 };
 
 void TestDesktopActions::revealFolderCreatesItFirst_data()
@@ -55,27 +59,39 @@ void TestDesktopActions::revealFolderCreatesItFirst()
     QCOMPARE(spy.first().first().toUrl(), QUrl::fromLocalFile(folder));
 }
 
-void TestDesktopActions::openHostsInEditorStartsTheDesktopOpener()
+void TestDesktopActions::openHostsInEditor_data()
 {
-    // A stand-in for xdg-open on the search path that records its arguments.
-    QTemporaryDir bin;
-    const QString record = bin.filePath(QStringLiteral("arguments"));
-    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-    QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write(
-        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
-    opener.close();
-    QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QTest::addColumn<bool>("handlerExists");
+    QTest::addColumn<QVariant>("lastError");
+    QTest::newRow("the desktop has a program for the file") << true << QVariant();
+    QTest::newRow("no program opens text files") << false << QVariant(u"No program is set to open text files."_s);
+}
+
+void TestDesktopActions::openHostsInEditor()
+{
+    QFETCH(bool, handlerExists);
+    QFETCH(QVariant, lastError);
+    StoreFixture fixture("10.0.0.1 a.test\n");
+    const auto store = fixture.makeStore();
+    QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+
+    // Without a handler and without xdg-open on the search path the desktop has nothing to open it with.
+    UrlCatcher catcher;
+    if (handlerExists)
+        QDesktopServices::setUrlHandler(u"file"_s, &catcher, "open");
+    QSignalSpy spy(&catcher, &UrlCatcher::opened);
+    QTemporaryDir emptyBin;
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
-
-    DesktopActions().openHostsInEditor();
+    qputenv("PATH", emptyBin.path().toLocal8Bit());
+    DesktopActions().openHostsInEditor(store.get());
     qputenv("PATH", path);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
 
-    QTRY_VERIFY2(QFile::exists(record), "the opener must have been started");
-    QFile arguments(record);
-    QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll(), QByteArray("/etc/hosts\n"));
+    QCOMPARE(spy.size(), handlerExists ? 1 : 0);
+    if (handlerExists)
+        QCOMPARE(spy.first().first().toUrl(), QUrl(u"file:///etc/hosts"_s));
+    QCOMPARE(store->lastErrorValue(), lastError);
+    QVERIFY2(store->hasUnsavedChanges(), "opening the editor never touches the staged edits");
 }
 
 QTEST_MAIN(TestDesktopActions)

@@ -63,6 +63,22 @@ TestCase {
         verify(!banner.visible, "a successful load removes the banner");
     }
 
+    function test_openInEditorWithoutAProgramSaysSo() {
+        // The offscreen platform the tests run on has no program to open files with.
+        const panel = testCase.makePanel("10.0.0.1 a.test\n");
+        verify(harness.store.add("127.0.0.1", ["myapp.test"]));
+        waitForRendering(panel);
+        const button = findChild(panel, "moreActionsButton");
+        mouseClick(button);
+        const menu = findChild(panel, "actionsMenu");
+        tryVerify(() => menu.opened, 1000);
+        mouseClick(findChild(panel, "openInEditorItem"));
+        const banner = findChild(panel, "errorBanner");
+        tryVerify(() => banner.visible, 1000);
+        compare(findChild(banner, "message").text, "No program is set to open text files.");
+        verify(harness.store.hasUnsavedChanges, "the staged edit stays");
+    }
+
     function test_bannerStandsAboveTheApplyBar() {
         const panel = testCase.makePanel("10.0.0.1 a.test\n");
         verify(harness.store.add("127.0.0.1", ["myapp.test"]));
