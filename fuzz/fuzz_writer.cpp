@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Arbitrary text through the writer's builders: the shell reads back exactly the text from the script's
+// Arbitrary text through the macOS writer's builders: the shell reads back exactly the text from the script's
 // here-document, the rest of the script does not depend on the text, and undoing the AppleScript escaping
 // gives back exactly the script.
 #include "FuzzCheck.h"
@@ -96,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(ended == (text.endsWith(u'\n') ? text : text + u'\n'), "the text gains a line feed only when it lacks one");
 
     const QString delimiter = PrivilegedWriter::newDelimiter();
-    checkScript(&PrivilegedWriter::linuxScript, ended, delimiter);
     checkScript(&PrivilegedWriter::macScript, ended, delimiter);
     return 0;
 }

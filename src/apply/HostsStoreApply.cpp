@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "apply/ApplyMessages.h"
 #include "apply/Backups.h"
 #include "apply/PrivilegedWriter.h"
 #include "model/HostsStore.h"
 
 namespace {
-
-const QString changedByAnotherApp = QStringLiteral("The hosts file was changed by another app. Choose Refresh from "
-                                                   "the menu to load the latest version, then apply again.");
 
 bool isCancelledAuthentication(const PrivilegedWriter::Failure &failure)
 {
@@ -36,20 +34,27 @@ void HostsStore::apply()
     // write, since writing would silently undo it.
     const std::optional<QString> onDisk = readHostsFile();
     if (!onDisk || *onDisk != m_loadedDiskText) {
-        setLastError(changedByAnotherApp);
+        setLastError(ApplyMessages::changedByAnotherApp());
         return;
     }
 
     setApplying(true);
     setLastError(std::nullopt);
 
+    // A text the writer refuses is refused before the backup: nothing is copied, nothing rotated away.
+    if (std::optional<PrivilegedWriter::WriteError> refused = PrivilegedWriter::refusal(text)) {
+        endApply(std::move(refused->message));
+        return;
+    }
     if (std::optional<QString> backupError = backupCurrentFile(m_environment.hostsPath, backupsFolder(), now())) {
         endApply(std::move(backupError));
         return;
     }
 
+    // The writer compares the file with what was loaded once more, under root, just before replacing it:
+    // that covers the time the authentication dialog was open.
     PrivilegedWriter::writeHostsFile(
-        text, this,
+        m_loadedDiskText, text, this,
         [this](std::optional<PrivilegedWriter::Failure> failure) {
             if (!failure) {
                 load();

@@ -13,15 +13,15 @@ QString message(const Failure &failure)
     return std::visit([](const auto &error) { return error.message; }, failure);
 }
 
-void writeHostsFile(const QString &text, QObject *context, Completion done, const QStringList &privilegeStep)
+void writeHostsFile(const QString &loaded, const QString &text, QObject *context, Completion done,
+                    const QStringList &privilegeStep)
 {
     if (std::optional<WriteError> refused = refusal(text)) {
         QMetaObject::invokeMethod(
             context, [done = std::move(done), error = std::move(*refused)] { done(error); }, Qt::QueuedConnection);
         return;
     }
-    const QString script = Platform::script(withFinalLineFeed(text), newDelimiter());
-    Platform::run(script, privilegeStep, context, std::move(done));
+    Platform::write(loaded, text, privilegeStep, context, std::move(done));
 }
 
 } // namespace PrivilegedWriter

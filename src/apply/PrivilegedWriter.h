@@ -10,9 +10,11 @@
 
 class QObject;
 
-// Writes a new hosts file as the superuser: a short shell script, run once the user has authenticated,
+// Writes a new hosts file as the superuser once the user has authenticated. On Linux the program's own
+// helper, vandrell-hosts-helper, run through pkexec (directly when already root), checks that the file
+// still holds what was loaded and replaces it durably; on macOS a short shell script run through osascript
 // writes a temporary file next to /etc/hosts, fixes its mode and owner, renames it over /etc/hosts and
-// flushes the resolver caches. Keeps no state: every write draws its own delimiter and runs one process.
+// flushes the DNS caches. Keeps no state: every write runs one process.
 namespace PrivilegedWriter {
 
 // The write failed; the message is shown to the user. One containing "-128" means the user dismissed the
@@ -32,10 +34,12 @@ QString message(const Failure &failure);
 // Called exactly once when a write has ended: with nothing on success.
 using Completion = std::function<void(std::optional<Failure>)>;
 
-// Starts writing `text` as the new /etc/hosts and returns at once. `done` is called on the thread of
-// `context`, never synchronously and never after `context` is destroyed. `privilegeStep` is the program
-// and leading arguments that run the script as the superuser; empty for the platform's own.
-void writeHostsFile(const QString &text, QObject *context, Completion done, const QStringList &privilegeStep = {});
+// Starts writing `text` as the new /etc/hosts and returns at once; `loaded` is the file's text as the
+// program loaded it, which the Linux helper compares with the file before replacing it. `done` is called
+// on the thread of `context`, never synchronously and never after `context` is destroyed. `privilegeStep`
+// is the program and leading arguments that run the writer as the superuser; empty for the platform's own.
+void writeHostsFile(const QString &loaded, const QString &text, QObject *context, Completion done,
+                    const QStringList &privilegeStep = {});
 
 // The steps of a write, built and checked on every platform.
 
@@ -48,9 +52,8 @@ QString withFinalLineFeed(QString text);
 // "VANDRELL_EOF_" and the 32 upper-case hex digits of a new random UUID.
 QString newDelimiter();
 
-// The nine-line script for each platform; `text` must end in a line feed.
+// The nine-line macOS script; `text` must end in a line feed.
 QString macScript(const QString &text, const QString &delimiter);
-QString linuxScript(const QString &text, const QString &delimiter);
 
 // `script` as the body of an AppleScript string literal.
 QString appleScriptEscaped(const QString &script);

@@ -1,33 +1,119 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/PrivilegedWriterLinux.h"
 
+#include "apply/ApplyMessages.h"
+#include "apply/HelperAnswer.h"
 #include "apply/PrivilegedWriterPlatform.h"
+#include "apply/ProcessRun.h"
 #include "apply/ScriptProcess.h"
+#include "model/AppIdentity.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <unistd.h>
 
 namespace PrivilegedWriter {
+
+namespace {
+
+constexpr int pkexecDismissed = 126;
+constexpr int pkexecNotAuthorized = 127;
+// pkcheck's status for "authorized only after authenticating".
+constexpr int pkcheckChallenge = 2;
+
+struct HelperCommand {
+    ProcessSpec spec;
+    // Run behind a privilege step, whose own statuses 126 and 127 count when the helper gave no answer.
+    bool behindPrivilegeStep = false;
+    bool behindPkexec = false;
+};
+
+HelperCommand helperCommand(const QStringList &privilegeStep, QByteArray request)
+{
+    QStringList step = privilegeStep;
+    if (step.isEmpty() && geteuid() != 0)
+        step = pkexecStep();
+    if (step.isEmpty())
+        return {{helperProgram(), {}, std::move(request), false, true}};
+    const QString program = step.takeFirst();
+    return {{program, step << helperProgram(), std::move(request), false, true},
+            true,
+            QStringList{program} == pkexecStep()};
+}
+
+// The privilege step gave up without running the helper. pkexec's own report names a missing agent; where
+// it does not, polkit itself tells: a process that would be authorized after authenticating, yet was not
+// asked, had no agent to ask it.
+void explainRefusal(const HelperCommand &command, const ProcessResult &result, QObject *context, Completion done)
+{
+    if (result.errorOutput.contains("authentication agent")) {
+        done(WriteError{ApplyMessages::noAuthenticationAgent()});
+        return;
+    }
+    if (!command.behindPkexec) {
+        done(WriteError{errorOutputMessage(result.errorOutput)});
+        return;
+    }
+    const ProcessSpec pkcheck{QStringLiteral("/usr/bin/pkcheck"),
+                              {QStringLiteral("--action-id"), AppIdentity::writeHostsAction,
+                               QStringLiteral("--process"), QString::number(QCoreApplication::applicationPid())},
+                              {},
+                              false,
+                              true};
+    runProcess(pkcheck, context,
+               [done = std::move(done), report = errorOutputMessage(result.errorOutput)](const ProcessResult &check) {
+                   const bool challenge = check.exitedNormally && check.status == pkcheckChallenge;
+                   done(WriteError{challenge ? ApplyMessages::noAuthenticationAgent() : report});
+               });
+}
+
+} // namespace
 
 QStringList pkexecStep()
 {
     return {QStringLiteral("/usr/bin/pkexec")};
 }
 
-namespace Platform {
-
-QString script(const QString &text, const QString &delimiter)
+QString helperProgram()
 {
-    return linuxScript(text, delimiter);
+    const bool installed =
+        QCoreApplication::applicationDirPath() == QDir(QStringLiteral(VANDRELL_INSTALLED_BINDIR)).canonicalPath();
+    return installed ? QStringLiteral(VANDRELL_INSTALLED_HELPER) : QStringLiteral(VANDRELL_BUILT_HELPER);
 }
 
-void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done)
+namespace Platform {
+
+void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, QObject *context,
+           Completion done)
 {
-    // The script goes to standard input: one argument is capped at 128 KiB, below the size limit.
-    QStringList step = privilegeStep;
-    if (step.isEmpty() && geteuid() != 0)
-        step = pkexecStep();
-    const std::optional<int> cancelled = step.isEmpty() ? std::nullopt : std::optional<int>(126);
-    runScriptProcess(shellReadingScript(step, script, cancelled), context, std::move(done));
+    // The request goes to standard input: one argument is capped at 128 KiB, below the size limit.
+    const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::request(loaded, text));
+    runProcess(command.spec, context, [command, context, done = std::move(done)](const ProcessResult &result) {
+        if (result.launchError) {
+            done(LaunchError{*result.launchError});
+            return;
+        }
+        if (result.exitedNormally) {
+            if (const std::optional<HelperAnswer::Reply> reply = HelperAnswer::parse(result.output, result.status)) {
+                if (const std::optional<QString> message = HelperAnswer::message(*reply))
+                    done(WriteError{*message});
+                else
+                    done(std::nullopt);
+                return;
+            }
+        }
+        // No answer. Nothing at all on standard output: the privilege step never ran the helper, and its own
+        // status tells why. Anything else is a helper that ended without a proper answer.
+        const bool stepStatus = command.behindPrivilegeStep && result.exitedNormally && result.output.isEmpty();
+        if (stepStatus && result.status == pkexecDismissed) {
+            done(WriteError{ApplyMessages::dismissed()});
+        } else if (stepStatus && result.status == pkexecNotAuthorized) {
+            explainRefusal(command, result, context, done);
+        } else {
+            done(WriteError{errorOutputMessage(result.errorOutput)});
+        }
+    });
 }
 
 } // namespace Platform

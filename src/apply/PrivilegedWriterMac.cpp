@@ -4,20 +4,19 @@
 
 namespace PrivilegedWriter::Platform {
 
-QString script(const QString &text, const QString &delimiter)
+void write(const QString &, const QString &text, const QStringList &privilegeStep, QObject *context, Completion done)
 {
-    return macScript(text, delimiter);
-}
-
-void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done)
-{
+    const QString script = macScript(withFinalLineFeed(text), newDelimiter());
     if (!privilegeStep.isEmpty()) {
         runScriptProcess(shellReadingScript(privilegeStep, script, 126), context, std::move(done));
         return;
     }
     // osascript reports a dismissed dialog on standard error with the error number -128.
-    runScriptProcess({QStringLiteral("/usr/bin/osascript"), {QStringLiteral("-e"), appleScript(script)}, {}, {}},
-                     context, std::move(done));
+    const ProcessSpec osascript{QStringLiteral("/usr/bin/osascript"),
+                                {QStringLiteral("-e"), appleScript(script)},
+                                {},
+                                /*forwardOutput=*/true};
+    runScriptProcess({osascript, std::nullopt}, context, std::move(done));
 }
 
 } // namespace PrivilegedWriter::Platform

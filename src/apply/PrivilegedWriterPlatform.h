@@ -6,7 +6,8 @@
 // What each platform's runner file provides to writeHostsFile.
 namespace PrivilegedWriter::Platform {
 
-QString script(const QString &text, const QString &delimiter);
-void run(const QString &script, const QStringList &privilegeStep, QObject *context, Completion done);
+// Writes `text`, which writeHostsFile has found acceptable, as writeHostsFile describes.
+void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, QObject *context,
+           Completion done);
 
 } // namespace PrivilegedWriter::Platform

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "apply/PrivilegedWriter.h"
+#include "apply/ProcessRun.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +11,9 @@
 
 namespace PrivilegedWriter {
 
-// One process that runs the write script.
+// The macOS write script's process.
 struct ScriptProcess {
-    QString program;
-    QStringList arguments;
-    QByteArray standardInput;
+    ProcessSpec spec;
     // The exit status by which the privilege step reports a dismissed authentication, if it has one.
     std::optional<int> cancelledStatus;
 };
@@ -28,5 +26,9 @@ ScriptProcess shellReadingScript(const QStringList &privilegeStep, const QString
 
 // Starts `process`; `done` follows once it has ended or failed to start (see writeHostsFile).
 void runScriptProcess(const ScriptProcess &process, QObject *context, Completion done);
+
+// The trimmed error output as the message, or "Writing the hosts file failed." when it is blank or not
+// UTF-8.
+QString errorOutputMessage(const QByteArray &output);
 
 } // namespace PrivilegedWriter

@@ -10,7 +10,7 @@
 #include <optional>
 
 // A stand-in for pkexec (the authentication step alone): a shell running `code`, with the command pkexec
-// would run as "$@".
+// would run (the helper) as "$@".
 inline QStringList fakePrivilegeStep(const QString &code)
 {
     return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), code, QStringLiteral("fake-pkexec")};
@@ -27,13 +27,14 @@ struct WriteRun {
     QString message() const { return failure ? PrivilegedWriter::message(*failure) : QString(); }
 };
 
-inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep = {})
+// `loaded`: what the file held when it was loaded, which the helper compares with the file.
+inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep = {}, const QString &loaded = {})
 {
     QObject context;
     WriteRun run;
     bool returned = false;
     PrivilegedWriter::writeHostsFile(
-        text, &context,
+        loaded, text, &context,
         [&](std::optional<PrivilegedWriter::Failure> failure) {
             ++run.completions;
             run.completedSynchronously = !returned;

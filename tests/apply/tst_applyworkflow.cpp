@@ -109,6 +109,12 @@ private slots:
         QTest::newRow("not authorized")
             << QStringList{u"echo 'Error executing command as another user: Not authorized' >&2; exit 127"_s}
             << u"Error executing command as another user: Not authorized"_s;
+        QTest::newRow("no authentication agent")
+            << QStringList{u"echo 'Error creating textual authentication agent: no terminal' >&2; exit 127"_s}
+            << u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
+        // The helper's own comparison, made under root once the dialog has closed.
+        QTest::newRow("changed while the dialog was open")
+            << QStringList{u"echo conflict; exit 6"_s} << conflictMessage;
         QTest::newRow("failed without a word") << QStringList{u"exit 1"_s} << u"Writing the hosts file failed."_s;
         QTest::newRow("privilege step cannot be started")
             << QStringList{u"/nonexistent/vandrell-pkexec"_s} << launchErrorOf(u"/nonexistent/vandrell-pkexec"_s);
@@ -150,7 +156,8 @@ private slots:
         QCOMPARE(starts(fixture), launches ? 2 : 0);
     }
 
-    void writerRefusesAfterTheBackup_data()
+    // A text the writer would refuse is refused before the backup: nothing copied, nothing rotated away.
+    void refusedBeforeTheBackup_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
@@ -163,23 +170,25 @@ private slots:
                                                    << u"The hosts file contains a NUL character. Refusing to write."_s;
     }
 
-    void writerRefusesAfterTheBackup()
+    void refusedBeforeTheBackup()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
         ApplyFixture::writeBytes(hosts, content);
-        const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 0"_s));
+        const auto store = fixture.makeStore(hosts, markingStep(fixture, u"echo written"_s));
         QVERIFY(!store->lastError());
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+        const QString staged = store->serialized();
 
+        ApplySignalLog log(*store);
         store->apply();
         QVERIFY(waitForApply(*store));
-        QCOMPARE(store->lastError().value_or(QString()), message);
-        QCOMPARE(fixture.backups().size(), 1);
-        QCOMPARE(fixture.backupContent(fixture.backups().first()), content);
+        QCOMPARE(log.names, (QStringList{u"applying"_s, u"no error"_s, u"error: "_s + message, u"idle"_s}));
+        QVERIFY2(!QFile::exists(fixture.backupsFolder()), "no backup is taken for a text that is refused");
         QCOMPARE(starts(fixture), 0);
+        QCOMPARE(store->serialized(), staged);
     }
 
     void backupFailureStopsTheWrite()

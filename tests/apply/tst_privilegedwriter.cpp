@@ -2,12 +2,15 @@
 #include "WriteRun.h"
 
 #include "apply/PrivilegedWriter.h"
+#include "apply/PrivilegedWriterLinux.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using namespace PrivilegedWriter;
@@ -18,20 +21,10 @@ const QString delimiter = u"VANDRELL_EOF_0123456789ABCDEF0123456789ABCDEF"_s;
 const QString tooLarge = u"The hosts file is unexpectedly large. Refusing to write."_s;
 const QString hasNul = u"The hosts file contains a NUL character. Refusing to write."_s;
 const QString genericFailure = u"Writing the hosts file failed."_s;
-
-QString expectedLinuxScript(const QString &text)
-{
-    return QStringList{u"set -e"_s,
-                       u"T=$(/bin/mktemp /etc/hosts.vandrell.XXXXXX)"_s,
-                       u"/bin/cat > \"$T\" <<'"_s + delimiter + u"'"_s,
-                       text + delimiter,
-                       u"/bin/chmod 644 \"$T\""_s,
-                       u"/bin/chown root:root \"$T\""_s,
-                       u"/bin/mv \"$T\" /etc/hosts"_s,
-                       u"/usr/bin/resolvectl flush-caches 2>/dev/null || /bin/true"_s,
-                       u"/usr/sbin/nscd -i hosts 2>/dev/null || /bin/true"_s}
-        .join(u'\n');
-}
+const QString dismissed = u"The authentication was dismissed (-128)."_s;
+const QString noAgent = u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
+const QString conflictMessage = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
+                                u"latest version, then apply again."_s;
 
 QByteArray readAll(const QString &path)
 {
@@ -53,23 +46,6 @@ QString launchErrorOf(const QString &program)
 class TestPrivilegedWriter : public QObject {
     Q_OBJECT
 private slots:
-    void scripts_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("expected");
-        const QString mapping = u"127.0.0.1\tlocalhost\n10.0.0.5 a.test # dev\n"_s;
-        QTest::newRow("Linux, two mappings") << linuxScript(mapping, delimiter) << expectedLinuxScript(mapping);
-        QTest::newRow("Linux, a single line feed") << linuxScript(u"\n"_s, delimiter) << expectedLinuxScript(u"\n"_s);
-    }
-
-    void scripts()
-    {
-        QFETCH(QString, script);
-        QFETCH(QString, expected);
-        QCOMPARE(script, expected);
-        QCOMPARE(script.count(u'\n'), expected.count(u'\n'));
-    }
-
     // The macOS texts byte for byte against files kept beside the other fixtures.
     void macTextsMatchTheirGoldenFiles_data()
     {
@@ -100,8 +76,7 @@ private slots:
     {
         const QString text = u"a\nb\nc\n"_s;
         QCOMPARE(macScript(text, delimiter).split(u'\n').size(), 9 + text.count(u'\n'));
-        QCOMPARE(linuxScript(text, delimiter).split(u'\n').size(), 9 + text.count(u'\n'));
-        QVERIFY2(!linuxScript(text, delimiter).endsWith(u'\n'), "no line feed after the last line");
+        QVERIFY2(!macScript(text, delimiter).endsWith(u'\n'), "no line feed after the last line");
     }
 
     void appleScriptEscaping_data()
@@ -184,32 +159,48 @@ private slots:
         QCOMPARE(withFinalLineFeed(text), expected);
     }
 
-    // The runner, with a stand-in for the authentication step that never runs the write script itself.
+    // The runner, with a stand-in for the authentication step that never runs the helper itself: it answers
+    // as the helper would, or as pkexec does when it does not run it.
     void runOutcome_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: success
         const QString text = u"127.0.0.1 localhost\n"_s;
-        QTest::newRow("script run") << u"cat > /dev/null"_s << text << QString();
-        QTest::newRow("dialog dismissed") << u"exit 126"_s << text << u"The authentication was dismissed (-128)."_s;
-        QTest::newRow("dialog dismissed before a large script was read")
-            << u"exit 126"_s << QString(190'000, u'x') << u"The authentication was dismissed (-128)."_s;
+        QTest::newRow("written") << u"cat > /dev/null; echo written"_s << text << QString();
+        QTest::newRow("dialog dismissed") << u"exit 126"_s << text << dismissed;
+        QTest::newRow("dialog dismissed before a large request was read")
+            << u"exit 126"_s << QString(190'000, u'x') << dismissed;
         QTest::newRow("not authorized")
             << u"echo 'Error executing command as another user: Not authorized' >&2; exit 127"_s << text
             << u"Error executing command as another user: Not authorized"_s;
+        QTest::newRow("no agent, and no terminal for pkexec's own")
+            << u"echo 'Error creating textual authentication agent: no /dev/tty' >&2; exit 127"_s << text << noAgent;
+        QTest::newRow("no agent found")
+            << u"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127"_s << text
+            << noAgent;
+        QTest::newRow("the helper's conflict") << u"echo conflict; exit 6"_s << text << conflictMessage;
+        QTest::newRow("a mount point") << u"echo mount-point; exit 8"_s << text
+                                       << u"/etc/hosts is a mount point and cannot be replaced"_s;
+        QTest::newRow("a link outside /etc") << u"echo link-outside-etc; exit 7"_s << text
+                                             << u"/etc/hosts is a link to a file outside /etc. Refusing to write."_s;
+        QTest::newRow("the helper's size refusal")
+            << u"echo too-large; exit 3"_s << text << u"The hosts file is unexpectedly large. Refusing to write."_s;
+        QTest::newRow("a failed step, with the system's words for its errno")
+            << u"echo 'failed rename 5'; exit 9"_s << text
+            << u"Writing the hosts file failed: the new file could not be put in place (%1)."_s.arg(
+                   qt_error_string(EIO));
+        // Only the answer and its status together count: nothing else passes for success or a cancellation.
+        QTest::newRow("status 0 without an answer") << u"exit 0"_s << text << genericFailure;
+        QTest::newRow("an answer whose status does not match") << u"echo written; exit 3"_s << text << genericFailure;
+        QTest::newRow("126 after an answer is no cancellation")
+            << u"echo conflict; exit 126"_s << text << genericFailure;
+        QTest::newRow("two answers") << u"printf 'written\\nwritten\\n'"_s << text << genericFailure;
         QTest::newRow("error output trimmed")
-            << u"printf '\\n  mv: cannot move \\t\\n\\n' >&2; exit 1"_s << text << u"mv: cannot move"_s;
+            << u"printf '\\n  cannot run \\t\\n\\n' >&2; exit 1"_s << text << u"cannot run"_s;
         QTest::newRow("blank error output") << u"printf ' \\n\\t \\n' >&2; exit 1"_s << text << genericFailure;
-        QTest::newRow("no error output") << u"exit 3"_s << text << genericFailure;
         QTest::newRow("error output not UTF-8") << u"printf 'bad \\377 bytes' >&2; exit 1"_s << text << genericFailure;
         QTest::newRow("killed by a signal") << u"echo going >&2; kill -KILL $$"_s << text << u"going"_s;
-        // The real shell wrapper, handed a script whose own status would look like the privilege step's.
-        QTest::newRow("a script step failing with 126 is no cancellation")
-            << u"printf 'echo cannot execute >&2; exit 126' | \"$@\""_s << text << u"cannot execute"_s;
-        // The shell's own wording of "not found" differs between shells; the tool's name is the stable part.
-        QTest::newRow("a script step failing with 127 is no cancellation")
-            << u"printf '/nonexistent/vandrell-tool' | \"$@\""_s << text << u"~/nonexistent/vandrell-tool: "_s;
     }
 
     void runOutcome()
@@ -222,10 +213,6 @@ private slots:
         QVERIFY2(!run.completedSynchronously, "the caller is resumed from the event loop");
         if (expected.isEmpty()) {
             QVERIFY2(!run.failure, qPrintable(run.message()));
-        } else if (expected.startsWith(u'~')) {
-            // "~": the message holds the rest, and more around it.
-            QVERIFY(run.isWriteError());
-            QVERIFY2(run.message().contains(expected.mid(1)), qPrintable(run.message()));
         } else {
             QVERIFY(run.isWriteError());
             QCOMPARE(run.message(), expected);
@@ -240,42 +227,37 @@ private slots:
         QCOMPARE(run.message(), launchErrorOf(u"/nonexistent/vandrell-pkexec"_s));
     }
 
-    void scriptArrivesOnStandardInput_data()
+    // The request on the helper's standard input, byte for byte, and the helper as the step's last argument.
+    void requestArrivesOnStandardInput_data()
     {
+        QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("body");
-        QTest::newRow("largest text, no final line feed") << QString(199'999, u'a') << QString(199'999, u'a') + u'\n';
-        QTest::newRow("empty text") << QString() << u"\n"_s;
-        QTest::newRow("quotes, dollars and the delimiter's prefix")
-            << u"# it's \"$HOME\" `id`\nVANDRELL_EOF_0123\n"_s << u"# it's \"$HOME\" `id`\nVANDRELL_EOF_0123\n"_s;
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("largest text, no final line feed")
+            << u"127.0.0.1 localhost\n"_s << QString(199'999, u'a')
+            << "20 199999\n127.0.0.1 localhost\n"_ba + QByteArray(199'999, 'a');
+        QTest::newRow("empty text, empty file") << QString() << QString() << "0 0\n"_ba;
+        QTest::newRow("lengths in bytes, not characters")
+            << u"# café\n"_s << u"# 日本\n"_s << "8 9\n# caf\xC3\xA9\n# \xE6\x97\xA5\xE6\x9C\xAC\n"_ba;
+        QTest::newRow("quotes, dollars and line feeds pass untouched")
+            << u"a\n\nb"_s << u"# it's \"$HOME\" `id`\n"_s << "4 20\na\n\nb# it's \"$HOME\" `id`\n"_ba;
     }
 
-    void scriptArrivesOnStandardInput()
+    void requestArrivesOnStandardInput()
     {
+        QFETCH(QString, loaded);
         QFETCH(QString, text);
-        QFETCH(QString, body);
+        QFETCH(QByteArray, request);
         QTemporaryDir dir;
-        const QString captured = dir.filePath(u"script"_s);
-        const WriteRun run = runWrite(text, fakePrivilegeStep(u"cat > '%1'"_s.arg(captured)));
+        const QString captured = dir.filePath(u"request"_s);
+        const QString helper = dir.filePath(u"helper"_s);
+        const WriteRun run = runWrite(
+            text, fakePrivilegeStep(u"cat > '%1'; printf %s \"$*\" > '%2'; echo written"_s.arg(captured, helper)),
+            loaded);
         QVERIFY2(!run.failure, qPrintable(run.message()));
-
-        const QString script = QString::fromUtf8(readAll(captured));
-        const QString drawn = script.section(u'\n', 2, 2).section(u'\'', 1, 1);
-        QVERIFY2(drawn.startsWith(u"VANDRELL_EOF_"_s) && drawn.size() == 45, qPrintable(drawn));
-        QCOMPARE(script, linuxScript(body, drawn));
-    }
-
-    void eachWriteDrawsItsOwnDelimiter()
-    {
-        QTemporaryDir dir;
-        const QString log = dir.filePath(u"scripts"_s);
-        const QStringList step = fakePrivilegeStep(u"sed -n 3p >> '%1'"_s.arg(log));
-        QVERIFY(!runWrite(u"a\n"_s, step).failure);
-        QVERIFY(!runWrite(u"a\n"_s, step).failure);
-        const QList<QByteArray> heads = readAll(log).split('\n');
-        QCOMPARE(heads.size(), 3);
-        QVERIFY2(heads[0].startsWith("/bin/cat > \"$T\" <<'VANDRELL_EOF_"), heads[0].constData());
-        QVERIFY(heads[0] != heads[1]);
+        QCOMPARE(readAll(captured), request);
+        QCOMPARE(QString::fromUtf8(readAll(helper)), helperProgram());
+        QVERIFY2(helperProgram().endsWith(u"/vandrell-hosts-helper"_s), qPrintable(helperProgram()));
     }
 
     void refusedTextStartsNothing_data()

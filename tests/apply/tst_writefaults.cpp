@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Faults on the real write path: every tool of the write script made to fail in turn, a full /etc and a
-// read-only /etc. The test runs as root inside in-private-etc, where /etc is a throwaway copy; each fault is
-// a mount in that private namespace and is undone after its case.
+// Faults on the real write path, through the store: a full /etc, a read-only /etc, a failing sync and
+// rename (the helper's test variant), failing resolver caches. The test runs as root inside in-private-etc,
+// where /etc is a throwaway copy; each fault is a mount in that private namespace, undone after its case.
 #include "ApplyFixture.h"
 
 #include <QDir>
@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -17,13 +19,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString hostsPath = u"/etc/hosts"_s;
-const QString conflict = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
-                         u"latest version, then apply again."_s;
 const QString hasNul = u"The hosts file contains a NUL character. Refusing to write."_s;
 
 const QByteArray oldFile = "127.0.0.1\tlocalhost\n10.0.0.5 api.test\n# 10.0.0.6 old.test\n"_ba;
 
-enum class Fault { FailingTools, FullDisk, ReadOnly };
+enum class Fault { FailingTools, FullDisk, ReadOnly, FailingHelperStep };
 
 // How the file must look after the failed apply.
 enum class Outcome { OldFile, NewFile };
@@ -31,6 +31,15 @@ enum class Outcome { OldFile, NewFile };
 QStringList leftoverTempFiles()
 {
     return QDir(u"/etc"_s).entryList({u"hosts.vandrell.*"_s}, QDir::Files | QDir::Hidden);
+}
+
+// The helper's test variant in place of the helper, with `fault` in its environment: env runs a shell that
+// runs the variant and leaves out the helper the store puts last.
+QStringList faultyHelperStep(const QString &fault)
+{
+    return {u"/usr/bin/env"_s, fault,
+            u"/bin/sh"_s,      u"-c"_s,
+            u"exec \"$0\""_s,  qEnvironmentVariable("VANDRELL_FAULTS_HELPER")};
 }
 
 } // namespace
@@ -64,11 +73,7 @@ private slots:
             QVERIFY(QFile::remove(u"/etc/"_s + name));
         m_fixture = std::make_unique<ApplyFixture>();
         m_store = m_fixture->makeStore(hostsPath, {});
-        // A switch and an addition, so that the new file differs from the old one in two places.
-        m_store->toggle(entryId(u"api.test"_s));
-        QVERIFY(m_store->add(u"10.0.0.7"_s, {u"new.test"_s}));
-        m_staged = m_store->serialized();
-        QVERIFY(m_staged.toUtf8() != oldFile);
+        stageEdits();
     }
 
     void cleanup()
@@ -81,47 +86,51 @@ private slots:
     void failureBeforeTheRenameKeepsTheOldFile_data()
     {
         QTest::addColumn<Fault>("fault");
-        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QString>("helperFault");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("leavesTempFile");
-
-        const auto failing = [](const QString &tool) { return u"injected failure of "_s + tool; };
-        QTest::newRow("mktemp fails") << Fault::FailingTools << QStringList{u"/bin/mktemp"_s}
-                                      << failing(u"/bin/mktemp"_s) << false;
-        QTest::newRow("cat fails") << Fault::FailingTools << QStringList{u"/bin/cat"_s} << failing(u"/bin/cat"_s)
-                                   << true;
-        QTest::newRow("chmod fails") << Fault::FailingTools << QStringList{u"/bin/chmod"_s} << failing(u"/bin/chmod"_s)
-                                     << true;
-        QTest::newRow("chown fails") << Fault::FailingTools << QStringList{u"/bin/chown"_s} << failing(u"/bin/chown"_s)
-                                     << true;
-        QTest::newRow("mv fails") << Fault::FailingTools << QStringList{u"/bin/mv"_s} << failing(u"/bin/mv"_s) << true;
-        QTest::newRow("no space left in /etc") << Fault::FullDisk << QStringList() << u"/bin/cat: "_s << true;
-        QTest::newRow("/etc is read-only") << Fault::ReadOnly << QStringList() << u"/bin/mktemp: "_s << false;
+        const auto failed = [](const QString &what, int error) {
+            return u"Writing the hosts file failed: %1 (%2)."_s.arg(what, qt_error_string(error));
+        };
+        QTest::newRow("no space left in /etc")
+            << Fault::FullDisk << QString() << failed(u"the new file could not be written"_s, ENOSPC);
+        QTest::newRow("/etc is read-only")
+            << Fault::ReadOnly << QString() << failed(u"the new file could not be created beside it"_s, EROFS);
+        QTest::newRow("sync fails") << Fault::FailingHelperStep << u"VANDRELL_HELPER_FAIL=sync"_s
+                                    << failed(u"the new file could not be saved to disk"_s, EIO);
+        QTest::newRow("rename fails") << Fault::FailingHelperStep << u"VANDRELL_HELPER_FAIL=rename"_s
+                                      << failed(u"the new file could not be put in place"_s, EIO);
     }
 
-    // The script stops at the failing step: /etc/hosts is exactly the old file, the tool's report is the
-    // message, the edits stay staged, and applying again once the fault is gone writes them.
+    // The write stops at the failing step: /etc/hosts is exactly the old file, no temporary file is left,
+    // the step and the system's words for its error are the message, the edits stay staged, and applying
+    // again once the fault is gone writes them.
     void failureBeforeTheRenameKeepsTheOldFile()
     {
         QFETCH(Fault, fault);
-        QFETCH(QStringList, tools);
+        QFETCH(QString, helperFault);
         QFETCH(QString, message);
-        QFETCH(bool, leavesTempFile);
 
-        injectFault(fault, tools);
+        if (fault == Fault::FailingHelperStep) {
+            m_store = m_fixture->makeStore(hostsPath, faultyHelperStep(helperFault));
+            stageEdits();
+        } else {
+            injectFault(fault, {});
+        }
         if (QTest::currentTestFailed())
             return;
         applyAndWait();
 
         QCOMPARE(ApplyFixture::readBytes(hostsPath), oldFile);
-        QVERIFY2(m_store->lastError() && m_store->lastError()->contains(message),
-                 qPrintable(u"message shown: "_s + m_store->lastError().value_or(u"none"_s)));
+        QCOMPARE(m_store->lastError().value_or(u"none"_s), message);
         QCOMPARE(m_store->serialized(), m_staged);
         QVERIFY(m_store->hasUnsavedChanges());
-        // Only the runs that got as far as creating the temporary file leave it behind.
-        QCOMPARE(leftoverTempFiles().size(), leavesTempFile ? 1 : 0);
+        QCOMPARE(leftoverTempFiles(), QStringList());
 
         removeFaults();
+        if (fault == Fault::FailingHelperStep) {
+            m_store = m_fixture->makeStore(hostsPath, {});
+            stageEdits();
+        }
         applyAgainAndExpectTheStagedFile();
     }
 
@@ -139,38 +148,9 @@ private slots:
         QVERIFY(!m_store->hasUnsavedChanges());
     }
 
-    // When the flush step itself fails, /etc/hosts has already been replaced. The store is not reloaded, so
-    // the next apply finds the file changed and refuses until Refresh loads it.
-    void failingFlushStepAfterTheRename()
-    {
-        injectFault(Fault::FailingTools, {u"/usr/bin/resolvectl"_s, u"/usr/sbin/nscd"_s, u"/bin/true"_s});
-        if (QTest::currentTestFailed())
-            return;
-        applyAndWait();
-
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
-        QCOMPARE(m_store->lastError().value_or(QString()), u"injected failure of /bin/true"_s);
-        QCOMPARE(m_store->serialized(), m_staged);
-        QVERIFY(m_store->hasUnsavedChanges());
-
-        removeFaults();
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            QVERIFY(QDir(m_fixture->backupsFolder()).removeRecursively());
-            applyAndWait();
-            QCOMPARE(m_store->lastError().value_or(QString()), conflict);
-            QVERIFY2(m_fixture->backups().isEmpty(), "a refused apply takes no backup");
-            QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
-        }
-
-        m_store->load();
-        QVERIFY(!m_store->lastError());
-        QVERIFY(!m_store->hasUnsavedChanges());
-        QCOMPARE(m_store->baseline(), m_staged);
-    }
-
-    // A NUL character, valid in UTF-8 and so loaded, cannot pass through the script's here-document: the
-    // writer refuses the text before any step of the script runs.
-    void nulCharacterIsRefusedBeforeTheScriptStarts()
+    // A NUL character, valid in UTF-8 and so loaded, is refused before the backup and before the helper
+    // starts.
+    void nulCharacterIsRefusedBeforeTheHelperStarts()
     {
         const QByteArray withNul = oldFile + "# left by a tool: \0 end\n"_ba;
         ApplyFixture::writeBytes(hostsPath, withNul);
@@ -182,11 +162,21 @@ private slots:
 
         QCOMPARE(m_store->lastError().value_or(QString()), hasNul);
         QCOMPARE(ApplyFixture::readBytes(hostsPath), withNul);
-        QVERIFY2(leftoverTempFiles().isEmpty(), "no step of the script ran");
+        QVERIFY2(m_fixture->backups().isEmpty(), "a refused text takes no backup");
+        QVERIFY2(leftoverTempFiles().isEmpty(), "the helper did not run");
         QCOMPARE(m_store->serialized(), staged);
     }
 
 private:
+    // A switch and an addition, so that the new file differs from the old one in two places.
+    void stageEdits()
+    {
+        m_store->toggle(entryId(u"api.test"_s));
+        QVERIFY(m_store->add(u"10.0.0.7"_s, {u"new.test"_s}));
+        m_staged = m_store->serialized();
+        QVERIFY(m_staged.toUtf8() != oldFile);
+    }
+
     QUuid entryId(const QString &hostname) const
     {
         for (const HostEntry &entry : m_store->orderedEntries()) {
@@ -227,6 +217,8 @@ private:
             return;
         case Fault::FullDisk:
             fillEtc();
+            return;
+        case Fault::FailingHelperStep:
             return;
         case Fault::ReadOnly:
             QVERIFY(run({u"mount"_s, u"-o"_s, u"remount,bind,ro"_s, u"/etc"_s}));

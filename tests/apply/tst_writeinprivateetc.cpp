@@ -10,18 +10,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using PrivilegedWriter::pkexecStep;
 
-// The real write script, run as root by the real shell (and by the real pkexec), on a throwaway copy of
-// /etc that in-private-etc mounts in a namespace of this process's own.
+// The program's writer and the real helper, run as root directly (and through the real pkexec), on a
+// throwaway copy of /etc that in-private-etc mounts in a namespace of this process's own.
 namespace {
 
 const QString hostsPath = u"/etc/hosts"_s;
 const QByteArray original = "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n10.0.0.5 a.test\n";
-const QStringList passThroughPkexec = fakePrivilegeStep(u"exec \"$@\""_s);
+const QString loaded = QString::fromUtf8(original);
 
 // Runs a command; its standard output, or nothing when it fails.
 std::optional<QString> run(const QString &program, const QStringList &arguments)
@@ -44,6 +46,12 @@ QString resolve(const QString &name)
     return run(u"/usr/bin/getent"_s, {u"hosts"_s, name})
         .value_or(QString())
         .section(u' ', 0, 0, QString::SectionSkipEmpty);
+}
+
+QString readOnlyMessage()
+{
+    return u"Writing the hosts file failed: the new file could not be created beside it (%1)."_s.arg(
+        qt_error_string(EROFS));
 }
 
 QStringList leftoverTemporaryFiles()
@@ -93,7 +101,7 @@ private slots:
             QFile::remove(u"/etc/"_s + name);
     }
 
-    void scriptWritesTheTextExactly_data()
+    void helperWritesTheTextExactly_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("written");
@@ -120,11 +128,11 @@ private slots:
             << QString(199'999, u'#') << QByteArray(199'999, '#') + '\n';
     }
 
-    void scriptWritesTheTextExactly()
+    void helperWritesTheTextExactly()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, written);
-        const WriteRun run = runWrite(text);
+        const WriteRun run = runWrite(text, {}, loaded);
         QVERIFY2(!run.failure, qPrintable(run.message()));
         QCOMPARE(ApplyFixture::readBytes(hostsPath), written);
         const FileState state = fileState(hostsPath);
@@ -132,71 +140,78 @@ private slots:
         QCOMPARE(state.owner, uid_t(0));
         QCOMPARE(state.group, gid_t(0));
         QCOMPARE(leftoverTemporaryFiles(), QStringList());
-        QVERIFY2(!QFile::exists(u"/etc/ran"_s), "the shell must not run anything of the file's text");
+        QVERIFY2(!QFile::exists(u"/etc/ran"_s), "nothing of the file's text is ever run");
     }
 
     void resolverReadsTheNewFile()
     {
         QCOMPARE(resolve(u"myapp.test"_s), QString());
-        const WriteRun run = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n10.1.2.3 other.test\n"_s);
+        const WriteRun run =
+            runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n10.1.2.3 other.test\n"_s, {}, loaded);
         QVERIFY2(!run.failure, qPrintable(run.message()));
         QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
         QCOMPARE(resolve(u"other.test"_s), u"10.1.2.3"_s);
     }
 
-    // A failing step stops the script; its own status never passes for a dismissed authentication.
-    void failingStep_data()
+    // What the helper refuses or fails at reaches the caller in plain words; the file stays as it was.
+    void refusedWrite_data()
     {
         QTest::addColumn<QString>("breakIt");
         QTest::addColumn<QString>("repairIt");
-        // The part of the report that names the failing tool; the rest is the shell's or the tool's wording.
         QTest::addColumn<QString>("message");
-        QTest::newRow("read-only /etc") << u"mount -o remount,bind,ro /etc"_s << u"mount -o remount,bind,rw /etc"_s
-                                        << u"/bin/mktemp: "_s;
-        QTest::newRow("a step the shell cannot execute (status 126)")
-            << u"mount --bind \"$NOT_EXECUTABLE\" /bin/chmod"_s << u"umount /bin/chmod"_s << u"/bin/chmod: "_s;
-        QTest::newRow("a step whose interpreter is missing (status 127)")
-            << u"mount --bind \"$NO_INTERPRETER\" /bin/chown"_s << u"umount /bin/chown"_s << u"/bin/chown: "_s;
+        QTest::newRow("read-only /etc")
+            << u"mount -o remount,bind,ro /etc"_s << u"mount -o remount,bind,rw /etc"_s
+            << u"Writing the hosts file failed: the new file could not be created beside it (%1)."_s.arg(
+                   qt_error_string(EROFS));
+        QTest::newRow("/etc/hosts bind-mounted over")
+            << u"cp /etc/hosts \"$SCRATCH/hosts\" && mount --bind \"$SCRATCH/hosts\" /etc/hosts"_s
+            << u"umount /etc/hosts"_s << u"/etc/hosts is a mount point and cannot be replaced"_s;
+        QTest::newRow("/etc/hosts a link that leaves /etc")
+            << u"cp /etc/hosts \"$SCRATCH/hosts\" && mv /etc/hosts /etc/hosts.kept && ln -s \"$SCRATCH/hosts\" /etc/hosts"_s
+            << u"rm /etc/hosts && mv /etc/hosts.kept /etc/hosts"_s
+            << u"/etc/hosts is a link to a file outside /etc. Refusing to write."_s;
+        QTest::newRow("changed by another program meanwhile")
+            << u"echo '10.9.9.9 other.test' >> /etc/hosts"_s << u"true"_s
+            << u"The hosts file was changed by another app. Choose Refresh from the menu to load the latest "
+               u"version, then apply again."_s;
     }
 
-    void failingStep()
+    void refusedWrite()
     {
         QFETCH(QString, breakIt);
         QFETCH(QString, repairIt);
         QFETCH(QString, message);
-        QTemporaryDir tools;
-        const QString notExecutable = tools.filePath(u"not-executable"_s);
-        const QString noInterpreter = tools.filePath(u"no-interpreter"_s);
-        ApplyFixture::writeBytes(notExecutable, "#!/bin/sh\n");
-        ApplyFixture::writeBytes(noInterpreter, "#!/nonexistent/interpreter\n");
-        QVERIFY(QFile::setPermissions(noInterpreter, QFile::ReadOwner | QFile::ExeOwner));
-        qputenv("NOT_EXECUTABLE", notExecutable.toUtf8());
-        qputenv("NO_INTERPRETER", noInterpreter.toUtf8());
-
+        QTemporaryDir scratch;
+        qputenv("SCRATCH", scratch.path().toUtf8());
         QVERIFY2(shell(breakIt), qPrintable(breakIt));
-        const WriteRun run = runWrite(u"127.0.0.1\tmyapp.test\n"_s, passThroughPkexec);
+        const QByteArray before = ApplyFixture::readBytes(hostsPath);
+        const WriteRun run = runWrite(u"127.0.0.1\tmyapp.test\n"_s, {}, loaded);
+        const QStringList left = leftoverTemporaryFiles();
+        const QByteArray after = ApplyFixture::readBytes(hostsPath);
         QVERIFY2(shell(repairIt), qPrintable(repairIt));
 
         QVERIFY(run.isWriteError());
-        QVERIFY2(run.message().contains(message), qPrintable(run.message()));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), original);
+        QCOMPARE(run.message(), message);
+        QCOMPARE(after, before);
+        QCOMPARE(left, QStringList());
     }
 
-    void pkexecRunsTheScript()
+    void pkexecRunsTheHelper()
     {
         if (qEnvironmentVariable("VANDRELL_PRIVATE_BUS") != u"1"_s)
             QSKIP(qPrintable(u"no private system bus: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_BUS_SKIP")));
-        const WriteRun written = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s, pkexecStep());
+        const WriteRun written = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s, pkexecStep(), loaded);
         QVERIFY2(!written.failure, qPrintable(written.message()));
         QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
         QCOMPARE(fileState(hostsPath).mode, mode_t(0644));
         QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
 
         QVERIFY(shell(u"mount -o remount,bind,ro /etc"_s));
-        const WriteRun refused = runWrite(u"10.0.0.9 other.test\n"_s, pkexecStep());
+        const WriteRun refused =
+            runWrite(u"10.0.0.9 other.test\n"_s, pkexecStep(), u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s);
         QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
         QVERIFY(refused.isWriteError());
-        QVERIFY2(refused.message().startsWith(u"/bin/mktemp: "_s), qPrintable(refused.message()));
+        QCOMPARE(refused.message(), readOnlyMessage());
         QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
     }
 
@@ -221,8 +236,7 @@ private slots:
         store->apply();
         QVERIFY(waitForApply(*store));
         QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
-        QVERIFY2(store->lastError() && store->lastError()->startsWith(u"/bin/mktemp: "_s),
-                 qPrintable(store->lastError().value_or(u"no message"_s)));
+        QCOMPARE(store->lastError().value_or(u"no message"_s), readOnlyMessage());
         QCOMPARE(store->serialized(), staged);
         QCOMPARE(fixture.backups().size(), 1);
         QVERIFY(QFile::remove(fixture.backupsFolder() + u'/' + fixture.backups().first()));

@@ -20,9 +20,10 @@ HostsHarness::HostsHarness(QObject *parent)
 {
     writeFile(QString());
     const QString gate = m_dir.filePath(QStringLiteral("authentication"));
-    const QString step = QStringLiteral("echo started >> '%1.starts'; while [ ! -e '%1.status' ]; do sleep 0.02; done; "
-                                        "status=$(cat '%1.status'); rm '%1.status'; exit $status")
-                             .arg(gate);
+    const QString step =
+        QStringLiteral("echo started >> '%1.starts'; while [ ! -e '%1.status' ]; do sleep 0.02; done; "
+                       "status=$(cat '%1.status'); rm '%1.status'; [ \"$status\" != 0 ] || echo written; exit $status")
+            .arg(gate);
     m_store = std::make_unique<HostsStore>(HostsStoreEnvironment{
         .hostsPath = path(),
         .backupsFolder = m_dir.filePath(QStringLiteral("Backups")),

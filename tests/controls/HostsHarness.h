@@ -38,9 +38,9 @@ public:
     Q_INVOKABLE bool isEnabled(const QVariant &id) const;
     Q_INVOKABLE bool contains(const QVariant &id) const;
 
-    // The store's authentication step is a stand-in that never runs the write script: it counts its starts
-    // and waits until finishAuthentication gives it the status to end with (0: authenticated and written,
-    // 126: dismissed, others: failed).
+    // The store's authentication step is a stand-in that never runs the helper: it counts its starts
+    // and waits until finishAuthentication gives it the status to end with (0: authenticated and written, answered as
+    // the helper would, 126: dismissed, others: failed).
     Q_INVOKABLE int authenticationStarts() const;
     Q_INVOKABLE void finishAuthentication(int status);
     // Backups the applies have made.
