@@ -5,6 +5,7 @@
 #include "VandrellApp.h"
 #include "model/AppIdentity.h"
 #include "model/HostsStore.h"
+#include "translations/Translations.h"
 
 #include <QApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
     QApplication::setDesktopFileName(AppIdentity::applicationId);
     QApplication::setWindowIcon(AppIcon::icon());
+    Translations::use(QLocale());
 
     if (QApplication::arguments().contains(QLatin1StringView(ModuleCheck::option))) {
         HostsStore store;
