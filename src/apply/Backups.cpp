@@ -7,20 +7,61 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The backups in the folder by name, newest first; none when it cannot be listed.
+QStringList backupsNewestFirst(const QDir &folder)
+{
+    QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    names.removeIf([](const QString &name) { return !name.startsWith(backupNamePrefix); });
+    std::stable_sort(names.begin(), names.end(), std::greater<>());
+    return names;
+}
 
 // Keeps the newest backups by name and the one just made, wherever its name sorts (after the clock was
 // set back it sorts last, and deleting it would leave the write without a backup).
 void pruneBackups(const QDir &folder, const QString &fresh)
 {
-    QStringList names =
-        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    names.removeIf([&](const QString &name) { return !name.startsWith(backupNamePrefix) || name == fresh; });
-    std::stable_sort(names.begin(), names.end(), std::greater<>());
+    QStringList names = backupsNewestFirst(folder);
+    names.removeOne(fresh);
     for (qsizetype i = backupsKept - 1; i < names.size(); ++i)
         QFile::remove(folder.filePath(names[i]));
+}
+
+std::optional<QByteArray> contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// A copy counts as made once it is on disk, its name included: a power cut right after the write that
+// follows must not take the backup with it.
+std::optional<QString> syncToDisk(const QString &path, const QString &folder)
+{
+    const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 || fsync(file) != 0) {
+        const int error = errno;
+        if (file >= 0)
+            close(file);
+        return qt_error_string(error);
+    }
+    close(file);
+    const int directory = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        // Some file systems cannot sync a folder; the copy's own data is safe all the same.
+        fsync(directory);
+        close(directory);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -41,11 +82,23 @@ std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString
         return QStringLiteral("The backup could not be made: the folder %1 could not be created.").arg(folderPath);
 
     const QDir folder(folderPath);
+    // A file already kept as the newest backup is not copied again: refused and cancelled applies would
+    // otherwise rotate the older history away one identical copy at a time.
+    if (const QStringList kept = backupsNewestFirst(folder); !kept.isEmpty()) {
+        const std::optional<QByteArray> current = contentOf(hostsPath);
+        if (current && current == contentOf(folder.filePath(kept.first())))
+            return std::nullopt;
+    }
+
     const QString name = backupNamePrefix.toString() + now.toString(backupTimeFormat);
     QFile source(hostsPath);
     if (!source.copy(folder.filePath(name)))
         return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), source.errorString());
 
+    if (const std::optional<QString> error = syncToDisk(folder.filePath(name), folderPath)) {
+        QFile::remove(folder.filePath(name));
+        return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), *error);
+    }
     pruneBackups(folder, name);
     return std::nullopt;
 }

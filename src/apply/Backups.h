@@ -15,7 +15,8 @@ inline constexpr QStringView backupTimeFormat = u"yyyy-MM-dd_HH.mm.ss";
 // "Vandrell/Backups" under the user's data location; empty when the system reports none.
 QString defaultBackupsFolder();
 
-// Copies the file at `hostsPath` into `folder` (created with its parents) under the name for `now`, then
-// deletes the oldest backups, by name, beyond the newest `backupsKept`. Returns why the copy could not be
-// made, or nothing once it exists; failures to list or delete old backups are ignored.
+// Copies the file at `hostsPath` into `folder` (created with its parents) under the name for `now`, syncs
+// the copy to disk, then deletes the oldest backups, by name, beyond the newest `backupsKept`. A file
+// identical to the newest backup is not copied again (that backup stays the reference). Returns why the
+// copy could not be made, or nothing once it exists; failures to list or delete old backups are ignored.
 std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folder, const QDateTime &now);

@@ -2,6 +2,7 @@
 #include "ApplyFixture.h"
 #include "WriteRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -189,6 +190,37 @@ private slots:
         QVERIFY2(!QFile::exists(fixture.backupsFolder()), "no backup is taken for a text that is refused");
         QCOMPARE(starts(fixture), 0);
         QCOMPARE(store->serialized(), staged);
+    }
+
+    // Dismissing the dialog again and again keeps the history: the file is backed up once, the backups
+    // before it stay.
+    void cancelledAppliesKeepTheHistory()
+    {
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        ApplyFixture::writeBytes(hosts, original);
+        QVERIFY(QDir().mkpath(fixture.backupsFolder()));
+        QStringList history;
+        for (int i = 0; i < 20; ++i) {
+            history << u"hosts_2020-01-01_00.00.%1"_s.arg(i, 2, 10, QChar(u'0'));
+            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + history.last(), "old " + QByteArray::number(i));
+        }
+        const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+
+        QString firstName;
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            fixture.advanceClock(1);
+            if (attempt == 0)
+                firstName = fixture.backupNameNow();
+            store->apply();
+            QVERIFY(waitForApply(*store));
+            QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+        }
+        QCOMPARE(starts(fixture), 25);
+        QStringList expected = history.mid(1);
+        expected << firstName;
+        QCOMPARE(fixture.backups(), expected);
     }
 
     void backupFailureStopsTheWrite()

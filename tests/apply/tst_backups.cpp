@@ -99,6 +99,46 @@ private slots:
         QCOMPARE(readFile(folder + u'/' + made), hostsText);
     }
 
+    // A file already kept as the newest backup, by name, is not copied again; one kept only in an older
+    // backup is.
+    void identicalToTheNewest_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QByteArrayList>("contents");
+        QTest::addColumn<bool>("copied");
+        const QStringList two = backupNames(u"2020-01-01"_s, 2);
+        QTest::newRow("same as the newest") << two << QByteArrayList{"old\n", hostsText} << false;
+        QTest::newRow("same as an older one only") << two << QByteArrayList{hostsText, "old\n"} << true;
+        QTest::newRow("one byte more than the newest") << two << QByteArrayList{"old\n", hostsText + "\n"} << true;
+        QTest::newRow("same as the newest name, made after the clock was set back")
+            << backupNames(u"2099-12-31"_s, 1) << QByteArrayList{hostsText} << false;
+        QTest::newRow("same as a file that is no backup")
+            << QStringList{u"notes.txt"_s} << QByteArrayList{hostsText} << true;
+    }
+
+    void identicalToTheNewest()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QByteArrayList, contents);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        const QString hosts = dir.filePath(u"hosts"_s);
+        const QString folder = dir.filePath(u"Backups"_s);
+        writeFile(hosts, hostsText);
+        QVERIFY(QDir().mkpath(folder));
+        for (qsizetype i = 0; i < present.size(); ++i)
+            writeFile(folder + u'/' + present[i], contents[i]);
+
+        QVERIFY(!backupCurrentFile(hosts, folder, moment));
+        QStringList expected = present;
+        if (copied)
+            expected << momentName;
+        expected.sort();
+        QCOMPARE(entries(folder), expected);
+        if (copied)
+            QCOMPARE(readFile(folder + u'/' + momentName), hostsText);
+    }
+
     void copyIsByteForByte()
     {
         QTemporaryDir dir;

@@ -76,6 +76,8 @@ TestCase {
         const bar = testCase.makeBar();
         const button = testCase.applyButton(bar);
         const spinner = findChild(bar, "applySpinner");
+        // A file identical to the newest backup is not copied again: each row starts without backups.
+        harness.removeBackups();
         const backupsBefore = harness.backupCount();
         compare(button.Accessible.name, "Apply changes");
         verify(!spinner.visible);
