@@ -2,8 +2,8 @@
 #include "PanelWindow.h"
 
 #include "PanelPlacement.h"
-#include "TaskbarHints.h"
 #include "model/HostsStore.h"
+#include "platform/DesktopPlatform.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -64,7 +64,7 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         placeBeside(iconGeometry);
         m_activeSinceShown = false;
         create();
-        TaskbarHints::leaveOutOfTaskbars(*this);
+        DesktopPlatform::leaveOutOfTaskbars(*this);
         show();
         layOutBeforeFirstFrame();
     }

@@ -12,7 +12,7 @@ Rectangle {
     required property HostsStore store
 
     // The keys the shortcut is written with on this platform: Ctrl is Command on macOS.
-    readonly property string shortcutText: Qt.platform.os === "osx" ? "⌘↩" : "Ctrl+↩"
+    readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
 
     implicitWidth: 360
     implicitHeight: row.implicitHeight + 18

@@ -30,7 +30,6 @@ Item {
             return active + " active";
         return active + " active \u00b7 " + off + " off";
     }
-    readonly property bool onMac: Qt.platform.os === "osx"
     // The first rounded face installed, for the title; the default face where there is none.
     readonly property string titleFamily: {
         const installed = Qt.fontFamilies();
@@ -135,7 +134,8 @@ Item {
         }
         ShortcutMenuItem {
             objectName: "showBackupsItem"
-            text: root.onMac ? qsTr("Show backups in Finder") : qsTr("Show backups in File Manager")
+            text: DesktopConventions.fileManagerIsFinder ? qsTr("Show backups in Finder")
+                                                         : qsTr("Show backups in File Manager")
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
         // The backups, newest first; choosing one stages its text, which the apply bar then writes.

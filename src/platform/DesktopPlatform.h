@@ -4,13 +4,38 @@
 #include <QColor>
 #include <QObject>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 #include <optional>
 
 // What differs between the desktops the program runs on, in one place. CMake builds one implementation:
 // DesktopPlatformX11.cpp on Linux and the other X11 systems, DesktopPlatformMac.cpp on macOS.
+class QWindow;
+
 namespace DesktopPlatform {
+
+// Whether the desktop blends translucent windows with what lies behind them, asked afresh on every call
+// since a compositor can start or stop while the program runs.
+bool compositorActive();
+// Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
+// blur on the root window while the effect is loaded.
+bool compositorBlursBehind();
+// Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
+void requestBlurBehind(QWindow *window);
+
+// The panel is part of the tray icon, not a window of its own to switch to: taskbars and pagers leave it
+// out. Call before every show, since window managers drop the states of a hidden window.
+void leaveOutOfTaskbars(QWindow &window);
+
+// Opens a text file in the user's text editor without waiting for it; false when the desktop has no
+// program to open it with.
+bool openInTextEditor(const QString &path);
+
+// How the desktop writes the modifier Qt calls Ctrl (Command on macOS) in front of a key, and whether its
+// file manager is the Finder.
+QString commandKeyPrefix();
+bool fileManagerIsFinder();
 
 // Whether the menu bar colours the tray icon itself from its shape (macOS template images); elsewhere
 // the program picks the glyph's colour.

@@ -1,7 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopPlatform.h"
 
+#include <QProcess>
+
 namespace DesktopPlatform {
+
+bool compositorActive()
+{
+    return true;
+}
+
+// The panel's glass stays the translucent fill; the program asks for no blur.
+bool compositorBlursBehind()
+{
+    return false;
+}
+
+void requestBlurBehind(QWindow *) {}
+
+// Tool windows stay out of the Dock and the window switcher by themselves.
+void leaveOutOfTaskbars(QWindow &) {}
+
+// The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
+bool openInTextEditor(const QString &path)
+{
+    return QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-t"), path});
+}
+
+QString commandKeyPrefix()
+{
+    return QStringLiteral("\u2318");
+}
+
+bool fileManagerIsFinder()
+{
+    return true;
+}
 
 // The menu bar draws template images in its own colours.
 bool trayColoursIcons()

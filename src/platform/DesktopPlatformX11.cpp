@@ -3,11 +3,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QRect>
+#include <QUrl>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -21,6 +26,7 @@ template<typename Reply> ReplyPointer<Reply> owned(Reply *reply)
     return ReplyPointer<Reply>(reply, &std::free);
 }
 
+// The offscreen platform answers as an X11 application too, without a connection.
 xcb_connection_t *x11Connection()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -200,6 +206,105 @@ private:
 } // namespace
 
 namespace DesktopPlatform {
+
+bool compositorActive()
+{
+    if (xcb_connection_t *connection = x11Connection()) {
+        // A compositing manager owns the selection _NET_WM_CM_S<screen>.
+        const xcb_atom_t selection =
+            internAtom(connection, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(screenNumber()));
+        const auto reply =
+            owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+        return reply && reply->owner != XCB_WINDOW_NONE;
+    }
+    // Wayland always composites; offscreen and minimal never show anything behind.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool compositorBlursBehind()
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    // Elsewhere the program asks for no blur (Wayland offers no common way to ask for one).
+    if (!screen || !compositorActive())
+        return false;
+    const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+    const auto reply =
+        owned(xcb_list_properties_reply(connection, xcb_list_properties(connection, screen->root), nullptr));
+    if (!reply)
+        return false;
+    const xcb_atom_t *atoms = xcb_list_properties_atoms(reply.get());
+    const xcb_atom_t *end = atoms + xcb_list_properties_atoms_length(reply.get());
+    return std::find(atoms, end, blur) != end;
+}
+
+void requestBlurBehind(QWindow *window)
+{
+    if (!window || !x11Connection())
+        return;
+    // A window becoming visible reports it before its platform window exists: set the property once the
+    // event loop comes back, by when it does.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            xcb_connection_t *connection = x11Connection();
+            if (!connection || !window->handle())
+                return;
+            // An empty region asks KWin to blur behind the whole window; other compositors ignore it.
+            const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+            if (blur == XCB_ATOM_NONE)
+                return;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), blur,
+                                XCB_ATOM_CARDINAL, 32, 0, nullptr);
+            xcb_flush(connection);
+        },
+        Qt::QueuedConnection);
+}
+
+// X11 window managers need the window states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER (a
+// tool window alone shows in openbox's and others' taskbars); they read them as they map the window.
+// Wayland has no such request.
+void leaveOutOfTaskbars(QWindow &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_atom_t netWmState = internAtom(connection, QByteArrayLiteral("_NET_WM_STATE"));
+    const xcb_window_t id = xcb_window_t(window.winId());
+
+    // Keeps whatever states the window already carries (Qt merges its own into the same property).
+    std::vector<xcb_atom_t> states;
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(values, values + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t));
+    }
+    for (const QByteArray &name :
+         {QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR"), QByteArrayLiteral("_NET_WM_STATE_SKIP_PAGER")}) {
+        const xcb_atom_t state = internAtom(connection, name);
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.data());
+    xcb_flush(connection);
+}
+
+bool openInTextEditor(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString commandKeyPrefix()
+{
+    return QStringLiteral("Ctrl+");
+}
+
+bool fileManagerIsFinder()
+{
+    return false;
+}
 
 bool trayColoursIcons()
 {
