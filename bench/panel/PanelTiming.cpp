@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the panel as the user meets it: from the tray click to the first frame of the open panel, and from
-// a click on a row to the first frame that shows the row switched, on generated hosts files.
+// Times the panel as the user meets it: from the tray click to the first frame of the open panel, from a
+// click on a row to the first frame that shows the row switched, and from a key typed into the search field
+// to the first frame of the filtered list, on generated hosts files.
 //
 //   vandrell_panel_timing [mappings ...]        (default: 50 100000)
 #include "PanelWindow.h"
@@ -145,9 +146,32 @@ void timePanel(int mappings)
         panel.hide();
         QTest::qWait(50);
     }
+    // Typing into the search field, one key at a time, then taking the keys back: from each key to the
+    // first frame after the list was filtered again.
+    panel.toggleBeside(icon);
+    QTest::qWait(200);
+    std::vector<double> keystroke;
+    if (auto *search = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        search && search->isVisible()) {
+        search->forceActiveFocus();
+        const QByteArray typed = "host-12345";
+        for (const char key : typed) {
+            keystroke.push_back(msUntilFrames(panel, [&] { QTest::keyClick(&panel, key); }));
+            QTest::qWait(30);
+        }
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            keystroke.push_back(msUntilFrames(panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }));
+            QTest::qWait(30);
+        }
+    }
+    panel.hide();
+    QTest::qWait(50);
+
     report("open: first frame", mappings, open);
     report("open: frame with new rows", mappings, openWithRows);
     report("switch a row: its frame", mappings, toggle);
+    if (!keystroke.empty())
+        report("search: a key's frame", mappings, keystroke);
 }
 
 } // namespace

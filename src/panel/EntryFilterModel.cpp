@@ -4,6 +4,34 @@
 #include "model/TextRules.h"
 
 #include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Whether `text`, case-folded, contains `needle`, an all-ASCII text already folded. Characters beyond
+// ASCII in the text are folded one by one, as Qt's case-insensitive search does.
+bool containsFolded(QStringView text, QStringView needle)
+{
+    const auto fold = [](char16_t c) -> char16_t {
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+        return QChar::toCaseFolded(c);
+    };
+    const qsizetype last = text.size() - needle.size();
+    const char16_t first = needle.isEmpty() ? 0 : needle.front().unicode();
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (fold(text[i].unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < needle.size() && fold(text[i + k].unicode()) == needle[k].unicode())
+            ++k;
+        if (k == needle.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 EntryFilterModel::EntryFilterModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -13,7 +41,7 @@ EntryFilterModel::EntryFilterModel(QObject *parent)
     connect(this, &QAbstractItemModel::modelReset, this, &EntryFilterModel::countChanged);
 }
 
-void EntryFilterModel::setSourceModel(QAbstractItemModel *source)
+void EntryFilterModel::setSourceModel(EntryListModel *source)
 {
     if (m_source == source)
         return;
@@ -21,15 +49,10 @@ void EntryFilterModel::setSourceModel(QAbstractItemModel *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
-    m_hostnamesRole = m_ipRole = -1;
     if (m_source) {
-        const QHash<int, QByteArray> roles = m_source->roleNames();
-        m_hostnamesRole = roles.key("hostnames", -1);
-        m_ipRole = roles.key("ip", -1);
-
         using Model = QAbstractItemModel;
         connect(m_source, &Model::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
-            if (!filtering())
+            if (!m_mapped)
                 beginInsertRows({}, first, last);
         });
         connect(m_source, &Model::rowsInserted, this,
@@ -70,10 +93,15 @@ void EntryFilterModel::setFilterText(const QString &text)
     m_filterText = text;
     const QString needle = trimmedView(text).toString();
     if (needle.compare(m_needle, Qt::CaseInsensitive) != 0 || needle.size() != m_needle.size()) {
-        beginResetModel();
+        const QString previous = m_foldedNeedle;
         m_needle = needle;
-        rebuild();
-        endResetModel();
+        m_foldedNeedle = needle.toCaseFolded();
+        m_asciiNeedle = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        // Set in place: Qt 6.4 copies a matcher without the view of the pattern it searches with.
+        m_matcher.setCaseSensitivity(Qt::CaseInsensitive);
+        m_matcher.setPattern(m_needle);
+        // A longer text can only match rows the shorter one matched: only the rows shown need testing.
+        refilter(!previous.isEmpty() && m_foldedNeedle.contains(previous));
     }
     emit filterTextChanged();
 }
@@ -82,7 +110,7 @@ int EntryFilterModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_source)
         return 0;
-    return filtering() ? int(m_rows.size()) : m_source->rowCount();
+    return m_mapped ? int(m_rows.size()) : m_source->rowCount();
 }
 
 QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
@@ -99,23 +127,87 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
 
 bool EntryFilterModel::matches(int row) const
 {
-    const QModelIndex index = m_source->index(row, 0);
-    if (m_source->data(index, m_ipRole).toString().contains(m_needle, Qt::CaseInsensitive))
-        return true;
-    const QStringList hostnames = m_source->data(index, m_hostnamesRole).toStringList();
-    return std::any_of(hostnames.cbegin(), hostnames.cend(),
-                       [&](const QString &hostname) { return hostname.contains(m_needle, Qt::CaseInsensitive); });
+    const HostEntry &entry = m_source->entryAt(row);
+    const auto holds = [&](const QString &text) {
+        return m_asciiNeedle ? containsFolded(text, m_foldedNeedle) : m_matcher.indexIn(text) >= 0;
+    };
+    return holds(entry.ip) || std::any_of(entry.hostnames.cbegin(), entry.hostnames.cend(), holds);
+}
+
+std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidates) const
+{
+    std::vector<int> rows;
+    const auto test = [&](int row) {
+        if (m_needle.isEmpty() || matches(row))
+            rows.push_back(row);
+    };
+    if (candidates) {
+        std::for_each(candidates->cbegin(), candidates->cend(), test);
+    } else {
+        const int total = m_source ? m_source->rowCount() : 0;
+        for (int row = 0; row < total; ++row)
+            test(row);
+    }
+    return rows;
 }
 
 void EntryFilterModel::rebuild()
 {
-    m_rows.clear();
-    if (!m_source || !filtering())
+    m_mapped = !m_needle.isEmpty();
+    m_rows = m_mapped ? matchingRows() : std::vector<int>();
+}
+
+void EntryFilterModel::refilter(bool narrowing)
+{
+    // Beyond this many runs of rows that come or go, one reset costs the views less than the runs.
+    constexpr std::size_t mostRuns = 64;
+    if (!m_source)
         return;
-    const int total = m_source->rowCount();
-    for (int row = 0; row < total; ++row) {
-        if (matches(row))
-            m_rows.push_back(row);
+    const std::vector<int> next = matchingRows(narrowing && m_mapped ? &m_rows : nullptr);
+    if (!m_mapped) {
+        m_rows.resize(std::size_t(m_source->rowCount()));
+        std::iota(m_rows.begin(), m_rows.end(), 0);
+        m_mapped = true;
+    }
+
+    // The runs of shown rows that go, and of source rows that come, each as [first, last] in its list.
+    std::vector<std::pair<std::size_t, std::size_t>> going, coming;
+    const auto extend = [](auto &runs, std::size_t at) {
+        if (!runs.empty() && runs.back().second + 1 == at)
+            runs.back().second = at;
+        else
+            runs.emplace_back(at, at);
+    };
+    for (std::size_t i = 0, j = 0; i < m_rows.size() || j < next.size();) {
+        if (j == next.size() || (i < m_rows.size() && m_rows[i] < next[j]))
+            extend(going, i++);
+        else if (i == m_rows.size() || next[j] < m_rows[i])
+            extend(coming, j++);
+        else
+            ++i, ++j;
+    }
+
+    if (going.size() + coming.size() > mostRuns) {
+        beginResetModel();
+        m_rows = next;
+        endResetModel();
+    } else {
+        for (auto run = going.crbegin(); run != going.crend(); ++run) {
+            beginRemoveRows({}, int(run->first), int(run->second));
+            m_rows.erase(m_rows.begin() + qsizetype(run->first), m_rows.begin() + qsizetype(run->second) + 1);
+            endRemoveRows();
+        }
+        for (const auto &[first, last] : coming) {
+            const int at = lowerBound(next[first]);
+            beginInsertRows({}, at, at + int(last - first));
+            m_rows.insert(m_rows.begin() + at, next.begin() + qsizetype(first), next.begin() + qsizetype(last) + 1);
+            endInsertRows();
+        }
+    }
+    // Without a text every row shows: the list of them is no longer needed.
+    if (m_needle.isEmpty()) {
+        m_mapped = false;
+        m_rows = {};
     }
 }
 
@@ -126,7 +218,7 @@ int EntryFilterModel::lowerBound(int sourceRow) const
 
 void EntryFilterModel::sourceRowsInserted(int first, int last)
 {
-    if (!filtering()) {
+    if (!m_mapped) {
         endInsertRows();
         return;
     }
@@ -148,7 +240,7 @@ void EntryFilterModel::sourceRowsInserted(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 {
-    if (!filtering()) {
+    if (!m_mapped) {
         beginRemoveRows({}, first, last);
         m_removing = true;
         return;
@@ -162,7 +254,7 @@ void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsRemoved(int first, int last)
 {
-    if (filtering()) {
+    if (m_mapped) {
         const int removed = last - first + 1;
         const auto from = m_rows.begin() + lowerBound(first);
         const auto to = m_rows.begin() + lowerBound(last + 1);
@@ -177,7 +269,7 @@ void EntryFilterModel::sourceRowsRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destination)
 {
-    if (!filtering()) {
+    if (!m_mapped) {
         m_moving = beginMoveRows({}, first, last, {}, destination);
         return;
     }
@@ -191,7 +283,7 @@ void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destina
 
 void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 {
-    if (filtering()) {
+    if (m_mapped) {
         const int moved = last - first + 1;
         // Where each source row stands after the move.
         const auto movedTo = [&](int row) {
@@ -215,8 +307,8 @@ void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 void EntryFilterModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                          const QList<int> &roles)
 {
-    const int first = filtering() ? lowerBound(topLeft.row()) : topLeft.row();
-    const int last = filtering() ? lowerBound(bottomRight.row() + 1) - 1 : bottomRight.row();
+    const int first = m_mapped ? lowerBound(topLeft.row()) : topLeft.row();
+    const int last = m_mapped ? lowerBound(bottomRight.row() + 1) - 1 : bottomRight.row();
     if (last >= first)
         emit dataChanged(index(first), index(last), roles);
 }

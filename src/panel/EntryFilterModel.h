@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EntryListModel.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QStringMatcher>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -15,14 +18,14 @@
 class EntryFilterModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
+    Q_PROPERTY(EntryListModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     explicit EntryFilterModel(QObject *parent = nullptr);
 
-    QAbstractItemModel *sourceModel() const { return m_source; }
-    void setSourceModel(QAbstractItemModel *source);
+    EntryListModel *sourceModel() const { return m_source; }
+    void setSourceModel(EntryListModel *source);
     Q_SIGNAL void sourceModelChanged();
     const QString &filterText() const { return m_filterText; }
     void setFilterText(const QString &text);
@@ -35,10 +38,15 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    bool filtering() const { return !m_needle.isEmpty(); }
-    int sourceRow(int row) const { return filtering() ? m_rows[std::size_t(row)] : row; }
+    int sourceRow(int row) const { return m_mapped ? m_rows[std::size_t(row)] : row; }
     bool matches(int sourceRow) const;
+    // The source rows that match, ascending: among all rows, or among `candidates` alone.
+    std::vector<int> matchingRows(const std::vector<int> *candidates = nullptr) const;
     void rebuild();
+    // Goes over to the rows of a new text by removals and insertions, so that rows shown under both keep
+    // their items; by a reset when the change is scattered over many places. When `narrowing`, the new
+    // text holds the old one and only the rows shown are tested.
+    void refilter(bool narrowing);
     // The first mapped row at or after `sourceRow`.
     int lowerBound(int sourceRow) const;
 
@@ -49,13 +57,16 @@ private:
     void sourceRowsMoved(int first, int last, int destination);
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
 
-    QPointer<QAbstractItemModel> m_source;
+    QPointer<EntryListModel> m_source;
     QString m_filterText;
     // The trimmed filter text; empty: every row shows.
     QString m_needle;
-    int m_hostnamesRole = -1;
-    int m_ipRole = -1;
-    // While filtering, the source rows shown, ascending.
+    // The text case-folded, and whether it is all ASCII, the common case searched without the matcher.
+    QString m_foldedNeedle;
+    bool m_asciiNeedle = true;
+    QStringMatcher m_matcher;
+    // Whether the rows shown are those of m_rows, the source rows ascending, rather than all of them.
+    bool m_mapped = false;
     std::vector<int> m_rows;
     // Whether the begin of a removal or move was announced and awaits its end.
     bool m_removing = false;

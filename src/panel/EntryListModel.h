@@ -39,6 +39,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The entry of a row, for views over this model that read many rows at once (`row` must be valid).
+    const HostEntry &entryAt(int row) const { return m_rows[row]; }
+
     // Brings the rows in line with the store at once instead of at the next turn of the event loop.
     Q_INVOKABLE void update();
 

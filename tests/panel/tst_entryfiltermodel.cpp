@@ -106,6 +106,8 @@ private slots:
         const auto store = fixture.makeStore();
         FilteredList list(*store, EntryListModel::Kind::Custom, u"a"_s);
         QSignalSpy counts(&list.filter, &EntryFilterModel::countChanged);
+        QSignalSpy reset(&list.filter, &QAbstractItemModel::modelReset);
+        const QUuid alpha = rowIds(list.filter).first();
         list.filter.setFilterText(u"al"_s);
         QCOMPARE(shownRows(list.filter), QStringList{u"Alpha.test"_s});
         list.filter.setFilterText(u"AL"_s);
@@ -113,6 +115,8 @@ private slots:
         list.filter.setFilterText(QString());
         QCOMPARE(list.filter.count(), 4);
         QCOMPARE(counts.size(), 2);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(rowIds(list.filter).first(), alpha);
         QCOMPARE(store->serialized().toUtf8(), sample);
     }
 
@@ -170,7 +174,7 @@ private slots:
         QCOMPARE(rowIds(list.filter), rowIds(list.source));
     }
 
-    // Whatever the store does, the rows shown are the matching rows of the list, in its order.
+    // Whatever the store and the user do, the rows shown are the matching rows of the list, in its order.
     void randomEditsKeepTheMatchingRows_data()
     {
         QTest::addColumn<QString>("text");
@@ -197,8 +201,9 @@ private slots:
                 const QModelIndex index = list.source.index(row, 0);
                 const QString hostname =
                     list.source.data(index, EntryListModel::HostnamesRole).toStringList().join(u' ');
-                if (hostname.contains(text) ||
-                    list.source.data(index, EntryListModel::IpRole).toString().contains(text))
+                const QString ip = list.source.data(index, EntryListModel::IpRole).toString();
+                if (hostname.contains(text.trimmed(), Qt::CaseInsensitive) ||
+                    ip.contains(text.trimmed(), Qt::CaseInsensitive))
                     ids << list.source.data(index, EntryListModel::EntryIdRole).toUuid();
             }
             return ids;
@@ -206,7 +211,7 @@ private slots:
         for (int step = 0; step < 300; ++step) {
             const QList<HostEntry> entries = store->customEntries();
             const QUuid target = entries.at(random.bounded(int(entries.size()))).id;
-            switch (random.bounded(5)) {
+            switch (random.bounded(6)) {
             case 0:
             case 1:
                 store->toggle(target);
@@ -217,6 +222,13 @@ private slots:
             case 3:
                 store->add(u"10.9.9."_s + QString::number(step % 256), {u"new"_s + QString::number(step) + u".test"_s});
                 break;
+            case 4: {
+                // The user types, takes back or replaces a part of the text.
+                const QStringList texts{QString(), u"7"_s, u"17"_s, u"HOST1"_s, u"host"_s, u" 2 "_s, u"new"_s};
+                text = texts.at(random.bounded(int(texts.size())));
+                list.filter.setFilterText(text);
+                break;
+            }
             default:
                 // A reload of a changed file: rows of unchanged lines stay, the others come and go.
                 fixture.write(content + "10.2.0." + QByteArray::number(step % 256) + " extra" +
@@ -225,7 +237,7 @@ private slots:
                 break;
             }
             list.source.update();
-            QCOMPARE(rowIds(list.filter), expected());
+            QVERIFY2(rowIds(list.filter) == expected(), qPrintable(u"step %1, text \"%2\""_s.arg(step).arg(text)));
         }
     }
 };

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search field's filter over the custom rows of a generated block list: one keystroke's refiltering.
+#include "BlockListFile.h"
+
+#include "model/HostsStore.h"
+#include "panel/EntryFilterModel.h"
+#include "panel/EntryListModel.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Each iteration types one more character of `longer` after `shorter`, or takes it back, in turn, as
+// typing and correcting do.
+void keystroke(benchmark::State &state, const QString &shorter, const QString &longer)
+{
+    HostsStore store(HostsStoreEnvironment{.hostsPath = blockListFile(int(state.range(0)))});
+    EntryListModel rows;
+    rows.setStore(&store);
+    EntryFilterModel filter;
+    filter.setSourceModel(&rows);
+    filter.setFilterText(shorter);
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        filter.setFilterText(typed ? longer : shorter);
+        benchmark::DoNotOptimize(filter.count());
+    }
+    filter.setFilterText(longer);
+    state.counters["shown"] = double(filter.count());
+}
+
+void BM_FilterKeystroke(benchmark::State &state)
+{
+    keystroke(state, QStringLiteral("host-1234"), QStringLiteral("host-12345"));
+}
+
+// The first character: from every row shown unfiltered to the rows holding it.
+void BM_FilterFirstKeystroke(benchmark::State &state)
+{
+    keystroke(state, QString(), QStringLiteral("7"));
+}
+
+// Text that no row holds: every row is tested and none shown.
+void BM_FilterNoMatch(benchmark::State &state)
+{
+    keystroke(state, QStringLiteral("zulu"), QStringLiteral("zulu."));
+}
+
+} // namespace
+
+BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFirstKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterNoMatch)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
