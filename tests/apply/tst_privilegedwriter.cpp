@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("an answer whose status does not match") << u"echo written; exit 3"_s << text << genericFailure;
         QTest::newRow("126 after an answer is no cancellation")
             << u"echo conflict; exit 126"_s << text << genericFailure;
+        QTest::newRow("a failed step the program does not know")
+            << u"echo 'failed defrost 5'; exit 9"_s << text << genericFailure;
         QTest::newRow("two answers") << u"printf 'written\\nwritten\\n'"_s << text << genericFailure;
         QTest::newRow("error output trimmed")
             << u"printf '\\n  cannot run \\t\\n\\n' >&2; exit 1"_s << text << u"cannot run"_s;

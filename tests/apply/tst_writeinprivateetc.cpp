@@ -257,6 +257,26 @@ private slots:
         QCOMPARE(fixture.backupContent(fixture.backups().first()), original);
     }
 
+    // Another program adds a line while the authentication dialog is open: the helper finds the file
+    // changed and refuses, the line stays, and no backup is lost to it.
+    void lineAddedWhileTheDialogIsOpen()
+    {
+        ApplyFixture fixture;
+        const QStringList dialogOpen = fakePrivilegeStep(u"echo '10.9.9.9 added.test' >> /etc/hosts; exec \"$@\""_s);
+        const auto store = fixture.makeStore(hostsPath, dialogOpen);
+        QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+        const QString staged = store->serialized();
+
+        store->apply();
+        QVERIFY(waitForApply(*store));
+        QCOMPARE(store->lastError().value_or(QString()),
+                 u"The hosts file was changed by another app. Choose Refresh from the menu to load the latest "
+                 u"version, then apply again."_s);
+        QCOMPARE(ApplyFixture::readBytes(hostsPath), original + "10.9.9.9 added.test\n");
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(leftoverTemporaryFiles(), QStringList());
+    }
+
     void twoAppliesInOneSecond()
     {
         ApplyFixture fixture;
