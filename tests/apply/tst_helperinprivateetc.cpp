@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cstdint>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -278,6 +284,51 @@ private slots:
         QCOMPARE(done.answer, "written\n"_ba);
         QCOMPARE(readBytes(hostsPath), next);
         QCOMPARE(leftovers(), QStringList());
+    }
+
+    // A power cut right after the helper answered "written": ext4 (without its replace-by-rename heuristic)
+    // shut down without writing its journal, as a power cut leaves it, then mounted again. The new file is
+    // there, whole.
+    void survivesAPowerCutRightAfterTheWrite()
+    {
+        QTemporaryDir dir;
+        const QString image = dir.filePath(u"fs.img"_s);
+        const QString mounted = dir.filePath(u"fs"_s);
+        QVERIFY(QDir().mkpath(mounted));
+        QFile imageFile(image);
+        QVERIFY(imageFile.open(QIODevice::WriteOnly) && imageFile.resize(64 * 1024 * 1024));
+        imageFile.close();
+        if (!QFile::exists(u"/sbin/mkfs.ext4"_s) || !run({u"/sbin/mkfs.ext4"_s, u"-q"_s, u"-F"_s, image}))
+            QSKIP("mkfs.ext4 cannot make a file system here");
+        QProcess attach;
+        attach.start(u"losetup"_s, {u"--find"_s, u"--show"_s, image});
+        if (!attach.waitForFinished() || attach.exitCode() != 0)
+            QSKIP(qPrintable(u"no loop device here: "_s + QString::fromUtf8(attach.readAllStandardError())));
+        const QString device = QString::fromUtf8(attach.readAllStandardOutput()).trimmed();
+        const auto detach = qScopeGuard([&] { run({u"losetup"_s, u"--detach"_s, device}); });
+        const QStringList mount{u"mount"_s, u"-o"_s, u"noauto_da_alloc"_s, device, mounted};
+        QVERIFY(run(mount));
+
+        writeBytes(mounted + u"/hosts"_s, oldFile);
+        QVERIFY(run({u"sync"_s, u"--file-system"_s, mounted + u"/hosts"_s}));
+        QVERIFY(run({u"mount"_s, u"--bind"_s, mounted, u"/etc"_s}));
+        const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
+        const int fs = open(QFile::encodeName(mounted).constData(), O_RDONLY | O_DIRECTORY);
+        std::uint32_t withoutJournal = 2; // EXT4_GOING_FLAGS_NOLOGFLUSH
+        const bool shutDown = fs >= 0 && ioctl(fs, _IOR('X', 125, std::uint32_t), &withoutJournal) == 0;
+        if (fs >= 0)
+            close(fs);
+        QVERIFY(run({u"umount"_s, u"/etc"_s}));
+        QVERIFY(run({u"umount"_s, mounted}));
+        QCOMPARE(done.answer, "written\n"_ba);
+        QVERIFY2(shutDown, "the file system must have been shut down");
+
+        QVERIFY(run(mount));
+        const QByteArray afterRemount = readBytes(mounted + u"/hosts"_s);
+        const QStringList left = QDir(mounted).entryList({u"*.vandrell.*"_s}, QDir::Files);
+        QVERIFY(run({u"umount"_s, mounted}));
+        QCOMPARE(afterRemount, newFile);
+        QCOMPARE(left, QStringList());
     }
 
     // pkexec picks the action by the helper's path; a rule that allows only the program's action lets the
