@@ -12,7 +12,8 @@ Rectangle {
     id: root
 
     readonly property var hostWindow: root.Window.window
-    readonly property bool framed: root.hostWindow !== null && !(root.hostWindow.flags & Qt.FramelessWindowHint)
+    // Read when the window arrives: a window's flags are not a notifying property, and they are set once.
+    property bool framed: false
     readonly property bool translucent: root.hostWindow !== null && root.hostWindow.visible && !root.framed
                                         && Compositor.isActive()
     readonly property bool blurred: root.translucent && Compositor.blursBehind()
@@ -22,6 +23,7 @@ Rectangle {
     radius: root.translucent ? 10 : 0
 
     onHostWindowChanged: {
+        root.framed = root.hostWindow !== null && !(root.hostWindow.flags & Qt.FramelessWindowHint);
         if (root.hostWindow !== null && !root.framed)
             root.hostWindow.color = "transparent";
     }
