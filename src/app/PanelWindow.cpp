@@ -78,15 +78,21 @@ void PanelWindow::followPanelHeight()
     if (!root)
         return;
     const QSize size(panelWidth, std::max(1, int(std::ceil(root->implicitHeight()))));
-    if (size == this->size() && minimumSize() == size && maximumSize() == size)
+    const bool beside = m_mode == Mode::BesideTrayIcon && m_anchor.isValid();
+    const QRect target = beside ? besideAnchor(size) : QRect(position(), size);
+    if (geometry() == target && minimumSize() == size && maximumSize() == size)
         return;
-    // The limits first, so that a window manager holding the window to them lets it take the new size.
-    setMinimumSize(size);
-    setMaximumSize(size);
-    if (m_mode == Mode::BesideTrayIcon && m_anchor.isValid())
-        setGeometry(besideAnchor(size));
+    // The limits open to both sizes first: QWindow resizes a window that falls outside new limits at once,
+    // which would move the far side alone before the window moves, and a window manager holds a window to
+    // its limits. Then the geometry in one step, then the limits closed on the new size.
+    setMinimumSize(size.boundedTo(this->size()));
+    setMaximumSize(size.expandedTo(this->size()));
+    if (beside)
+        setGeometry(target);
     else
         resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
 }
 
 void PanelWindow::layOutBeforeFirstFrame()
