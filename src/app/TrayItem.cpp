@@ -65,7 +65,8 @@ void TrayItem::updateColour()
 
 bool TrayItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+    // The new palette goes to the application, a theme change to each window.
+    if ((watched == qApp && event->type() == QEvent::ApplicationPaletteChange) || event->type() == QEvent::ThemeChange)
         updateColour();
     return QObject::eventFilter(watched, event);
 }
