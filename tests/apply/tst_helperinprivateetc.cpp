@@ -374,7 +374,94 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
+    // With no authentication agent, pkexec cannot ask for the password the action needs. The program says
+    // so in plain words, from pkexec's report, or, where pkexec's words are gone (here hidden by a wrapper
+    // bound over it), from polkit's own answer for the program's process; a refusal by rule is not mistaken
+    // for a missing agent.
+    void noAuthenticationAgent_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<bool>("hidePkexecsWords");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("password needed, pkexec's own words") << QByteArray() << false << noAgent;
+        QTest::newRow("password needed, pkexec's words hidden") << QByteArray() << true << noAgent;
+        QTest::newRow("refused by a rule, pkexec's words hidden")
+            << "polkit.Result.NO"_ba << true << u"Writing the hosts file failed."_s;
+    }
+
+    void noAuthenticationAgent()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(bool, hidePkexecsWords);
+        QFETCH(QString, shown);
+        if (qEnvironmentVariable("VANDRELL_PRIVATE_BUS") != u"1"_s)
+            QSKIP(qPrintable(u"no private system bus: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_BUS_SKIP")));
+        if (!QFile::exists(u"/usr/share/polkit-1/actions/org.vandrell.vandrell.policy"_s))
+            QSKIP("the program's polkit action is not installed in the private polkit (VANDRELL_POLKIT_ACTION)");
+        const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
+        const auto removeRules = qScopeGuard([&] { QFile::remove(rules); });
+        if (!rule.isEmpty()) {
+            writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == "
+                              "\"org.vandrell.vandrell.write-hosts\" && subject.user == \"nobody\")\n        return " +
+                                  rule + ";\n});\n");
+        }
+        QVERIFY2(waitForAnswer(rule.isEmpty() ? 2 : 1), "polkitd must answer by the test's rules");
+
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        QStringList undo;
+        const auto undoMounts = qScopeGuard([&] {
+            for (const QString &mountPoint : undo)
+                run({u"umount"_s, mountPoint});
+        });
+        if (hidePkexecsWords) {
+            const QString real = dir.filePath(u"pkexec"_s);
+            const QString wrapper = dir.filePath(u"quiet-pkexec"_s);
+            writeBytes(real, {});
+            writeBytes(wrapper, "#!/bin/sh\n" + QFile::encodeName(real) + " \"$@\" 2>/dev/null\n");
+            QVERIFY(QFile::setPermissions(wrapper,
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(run({u"mount"_s, u"--bind"_s, u"/usr/bin/pkexec"_s, real}));
+            undo.prepend(real);
+            QVERIFY(run({u"mount"_s, u"--bind"_s, wrapper, u"/usr/bin/pkexec"_s}));
+            undo.prepend(u"/usr/bin/pkexec"_s);
+        }
+        const QString textFile = dir.filePath(u"text"_s);
+        writeBytes(textFile, newFile);
+        QVERIFY(QFile::setPermissions(textFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QProcess driver;
+        driver.start(u"/usr/bin/setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,
+                                             qEnvironmentVariable("VANDRELL_WRITE_DRIVER"), textFile});
+        QVERIFY(driver.waitForFinished(30000));
+
+        QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput()).trimmed(), shown);
+        QCOMPARE(readBytes(hostsPath), oldFile);
+    }
+
 private:
+    // Waits until pkcheck ends with `status` for a process of nobody asking for the program's action.
+    static bool waitForAnswer(int status)
+    {
+        QProcess probe;
+        probe.start(u"/usr/bin/setpriv"_s,
+                    {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"sleep"_s, u"60"_s});
+        if (!probe.waitForStarted())
+            return false;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                QProcess check;
+                check.start(u"/usr/bin/pkcheck"_s, {u"--action-id"_s, u"org.vandrell.vandrell.write-hosts"_s,
+                                                    u"--process"_s, QString::number(probe.processId())});
+                return check.waitForFinished(5000) && check.exitStatus() == QProcess::NormalExit &&
+                       check.exitCode() == status;
+            },
+            10000);
+        probe.kill();
+        probe.waitForFinished();
+        return answered;
+    }
+
     // Waits until polkitd answers by the rule that allows only `allowed` for nobody.
     static bool waitForRules(const QString &allowed)
     {
