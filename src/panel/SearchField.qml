@@ -62,6 +62,7 @@ Item {
                 font.pixelSize: Theme.calloutSize
                 Accessible.role: Accessible.EditableText
                 Accessible.name: qsTr("Search mappings")
+                Accessible.searchEdit: true
                 Accessible.description: root.matchSummary
                 Keys.onEscapePressed: event => {
                     event.accepted = field.text.length > 0;
