@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
 
 #include <unistd.h>
 
@@ -87,6 +89,14 @@ namespace Platform {
 void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, QObject *context,
            Completion done)
 {
+    // Without its helper the program is not installed completely; pkexec's own report would not say so.
+    if (!QFileInfo(helperProgram()).isExecutable()) {
+        const QString missing = QStringLiteral("Writing the hosts file failed: the program's helper %1 is missing.");
+        QMetaObject::invokeMethod(
+            context, [done, message = missing.arg(helperProgram())] { done(WriteError{message}); },
+            Qt::QueuedConnection);
+        return;
+    }
     // The request goes to standard input: one argument is capped at 128 KiB, below the size limit.
     const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::request(loaded, text));
     runProcess(command.spec, context, [command, context, done = std::move(done)](const ProcessResult &result) {

@@ -286,6 +286,25 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
+    // A program installed without its helper says so rather than passing pkexec's report on.
+    void missingHelperIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString textFile = dir.filePath(u"text"_s);
+        writeBytes(textFile, newFile);
+        const QString folder = QFileInfo(PrivilegedWriter::helperProgram()).path();
+        QVERIFY(run({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"vandrell-no-helper"_s, folder}));
+        QProcess driver;
+        driver.start(qEnvironmentVariable("VANDRELL_WRITE_DRIVER"), {textFile});
+        const bool finished = driver.waitForFinished(30000);
+        QVERIFY(run({u"umount"_s, folder}));
+        QVERIFY(finished);
+        QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput()).trimmed(),
+                 u"Writing the hosts file failed: the program's helper %1 is missing."_s.arg(
+                     PrivilegedWriter::helperProgram()));
+        QCOMPARE(readBytes(hostsPath), oldFile);
+    }
+
     // A power cut right after the helper answered "written": ext4 (without its replace-by-rename heuristic)
     // shut down without writing its journal, as a power cut leaves it, then mounted again. The new file is
     // there, whole.
