@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -35,10 +36,10 @@ HostsStoreEnvironment environmentFor(const QString &path)
 // A custom mapping from the middle of the file, so that its line is neither first nor last.
 QUuid customEntryNearMiddle(const HostsStore &store)
 {
-    const QList<QUuid> &order = store.order();
-    for (qsizetype i = order.size() / 2; i < order.size(); ++i) {
-        if (!store.entries().value(order[i]).isSystem())
-            return order[i];
+    const HostsDocument &document = store.document();
+    for (auto slot = HostsDocument::Slot(document.slotCount() / 2); slot < document.slotCount(); ++slot) {
+        if (document.isLive(slot) && !document.isSystem(slot))
+            return document.id(slot);
     }
     return {};
 }
@@ -65,23 +66,38 @@ void readSplit(benchmark::State &state, const QString &path)
     }
 }
 
+// A store made on the file: the whole parse, nothing reused.
 void load(benchmark::State &state, const QString &path)
+{
+    qsizetype mappings = 0;
+    for (auto _ : state) {
+        const HostsStore store(environmentFor(path));
+        if (!loadedOrSkipped(state, store))
+            return;
+        mappings = store.document().entryCount();
+    }
+    state.counters["mappings"] = double(mappings);
+}
+
+// load() of the file the store already holds, as opening the panel does while nothing is staged.
+void reload(benchmark::State &state, const QString &path)
 {
     HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
     for (auto _ : state) {
         store.load();
-        benchmark::DoNotOptimize(store.lines().size());
+        benchmark::DoNotOptimize(store.document().lineCount());
     }
-    state.counters["mappings"] = double(store.order().size());
 }
 
+// The text to write with one mapping switched; unchanged, the document hands back the text it read.
 void serialized(benchmark::State &state, const QString &path)
 {
-    const HostsStore store(environmentFor(path));
+    HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
+    store.toggle(customEntryNearMiddle(store));
     for (auto _ : state)
         benchmark::DoNotOptimize(store.serialized().size());
 }
@@ -104,11 +120,18 @@ void customEntries(benchmark::State &state, const QString &path)
         benchmark::DoNotOptimize(store.customEntries().size());
 }
 
-// Everything the panel reads after a change of the document.
+// Everything the panel reads after a change of the document: the display lists its models follow, the
+// entries of the rows in view, the counts of the header and the unsaved-changes test of the apply bar and
+// the tray icon.
 void readPanelValues(const HostsStore &store)
 {
-    benchmark::DoNotOptimize(store.customEntries().size());
-    benchmark::DoNotOptimize(store.systemEntries().size());
+    constexpr size_t rowsInView = 20;
+    const HostsDocument &document = store.document();
+    const std::vector<HostsDocument::Slot> &custom = document.customOrder();
+    for (size_t row = 0; row < std::min(rowsInView, custom.size()); ++row)
+        benchmark::DoNotOptimize(document.entry(custom[row]).hostnames.size());
+    for (HostsDocument::Slot slot : document.systemSlots())
+        benchmark::DoNotOptimize(document.entry(slot).hostnames.size());
     benchmark::DoNotOptimize(store.activeCustomCount());
     benchmark::DoNotOptimize(store.customCount());
     benchmark::DoNotOptimize(store.systemCount());
@@ -138,9 +161,34 @@ void toggle(benchmark::State &state, const QString &path)
         state.SkipWithError("the hosts file has no custom mapping to switch");
         return;
     }
+    readPanelValues(store);
     for (auto _ : state) {
         store.toggle(id);
         readPanelValues(store);
+    }
+}
+
+// Each removal is timed on a freshly loaded store whose panel values have been read once, then everything
+// the panel reads; the reload outside the timed part brings the mapping back.
+void remove(benchmark::State &state, const QString &path)
+{
+    HostsStore store(environmentFor(path));
+    if (!loadedOrSkipped(state, store))
+        return;
+    readPanelValues(store);
+    QUuid id = customEntryNearMiddle(store);
+    for (auto _ : state) {
+        store.remove(id);
+        readPanelValues(store);
+        state.PauseTiming();
+        if (id.isNull() || store.entries().contains(id)) {
+            state.SkipWithError("no custom mapping was removed");
+            break;
+        }
+        store.load();
+        readPanelValues(store);
+        id = customEntryNearMiddle(store);
+        state.ResumeTiming();
     }
 }
 
@@ -194,14 +242,11 @@ struct StoreBenchmark {
 };
 
 constexpr StoreBenchmark timedBenchmarks[] = {
-    {"BM_ReadSplit", readSplit},
-    {"BM_Load", load},
-    {"BM_Serialized", serialized},
-    {"BM_UnsavedTest", unsavedTest},
-    {"BM_CustomEntries", customEntries},
-    {"BM_Toggle", toggle},
-    {"BM_Add", add<false>},
-    {"BM_LoadAndRead", loadAndRead},
+    {"BM_ReadSplit", readSplit},     {"BM_Load", load},
+    {"BM_Reload", reload},           {"BM_Serialized", serialized},
+    {"BM_UnsavedTest", unsavedTest}, {"BM_CustomEntries", customEntries},
+    {"BM_Toggle", toggle},           {"BM_Remove", remove},
+    {"BM_Add", add<false>},          {"BM_LoadAndRead", loadAndRead},
     {"BM_AddAndRead", add<true>},
 };
 constexpr StoreBenchmark memoryBenchmark{"BM_StoreMemory", storeMemory};
@@ -213,7 +258,8 @@ benchmark::internal::Benchmark *registerOnBlockLists(const StoreBenchmark &bench
                [run = benchmark.run](benchmark::State &state) { run(state, blockListFile(int(state.range(0)))); })
         ->Arg(1000)
         ->Arg(10000)
-        ->Arg(100000);
+        ->Arg(100000)
+        ->Arg(1000000);
 }
 
 benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, const QString &path)

@@ -4,12 +4,15 @@
 
 void HostsStore::restoreBackup(const QString &path)
 {
-    const std::optional<QString> text = readUtf8File(path);
-    if (!text) {
+    std::optional<QString> text = readUtf8File(path);
+    std::optional<HostsDocument> previous;
+    if (text)
+        previous = setModelFrom(std::move(*text));
+    if (!previous) {
         setLastError(QStringLiteral("Could not read the backup."));
         return;
     }
-    setModelFrom(*text);
     setLastError(std::nullopt);
+    emit documentReplaced(*previous);
     emit documentChanged();
 }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsStore.h"
 
-#include "model/EntryId.h"
-#include "model/HostsParser.h"
-#include "model/TextArena.h"
 #include "model/Utf8File.h"
 
 namespace {
@@ -27,17 +24,21 @@ std::optional<QString> HostsStore::readHostsFile() const
 void HostsStore::load()
 {
     std::optional<QString> text = readHostsFile();
-    if (!text) {
+    std::optional<HostsDocument> previous;
+    if (text)
+        previous = setModelFrom(std::move(*text));
+    if (!previous) {
         setLastError(couldNotRead);
         return;
     }
 
-    setModelFrom(*text);
-    QString baseline = serialized();
-    // Most files already end in one line feed; sharing the read text then keeps one copy instead of two.
-    setBaseline(baseline == *text ? *text : std::move(baseline));
-    m_loadedDiskText = std::move(*text);
+    // An unchanged document that already ends in one line feed writes its own text, shared, not copied.
+    setBaseline(m_document.serialized());
+    m_baselineIsParsedText = true;
+    // The text the document was parsed from, or the equal one it kept from the previous load.
+    m_loadedDiskText = m_document.text();
     setLastError(std::nullopt);
+    emit documentReplaced(*previous);
     emit documentChanged();
 }
 
@@ -46,78 +47,47 @@ void HostsStore::reportNoTextEditor()
     setLastError(QStringLiteral("No program is set to open text files."));
 }
 
-void HostsStore::setModelFrom(const QString &text)
+std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
-    QList<Line> lines;
-    EntryTable entries;
-    QList<QUuid> order;
-    const QStringView all(text);
-    const qsizetype lineCount = all.count(u'\n') + 1;
-    lines.reserve(lineCount);
-    // Room for every line to be a mapping; only what is used gets touched, and squeeze() gives back the rest.
-    entries.reserve(lineCount);
-    order.reserve(lineCount);
-    TextArena strings;
-    // Block lists repeat one address on every line; equal addresses share one string.
-    QString previousIp;
-
-    for (qsizetype start = 0;;) {
-        const qsizetype feed = all.indexOf(u'\n', start);
-        const QStringView piece = all.sliced(start, (feed < 0 ? all.size() : feed) - start);
-        if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
-            if (fields->ip != previousIp)
-                previousIp = strings.add(fields->ip);
-            const QString raw = strings.add(piece);
-            // A field that ends the line, as the last hostname usually does, shares the line's storage.
-            const auto stored = [&](QStringView field) {
-                const qsizetype offset = field.data() - piece.data();
-                return offset + field.size() == piece.size() ? TextArena::tail(raw, offset) : strings.add(field);
-            };
-            QStringList hostnames;
-            hostnames.reserve(fields->hosts.size());
-            for (QStringView host : fields->hosts)
-                hostnames.append(stored(host));
-            std::optional<QString> comment;
-            if (fields->comment)
-                comment = stored(*fields->comment);
-
-            const QUuid id = makeEntryId();
-            entries.append(HostEntry{id, previousIp, std::move(hostnames), std::move(comment), fields->enabled, raw,
-                                     fields->enabled});
-            lines.append(Line::entry(id));
-            order.append(id);
-        } else {
-            lines.append(Line::raw(strings.add(piece)));
-        }
-        if (feed < 0)
-            break;
-        start = feed + 1;
-    }
-
-    entries.squeeze();
-    entries.keepRanksOf(m_entries);
-    order.squeeze();
-    setLines(std::move(lines));
-    setEntries(std::move(entries));
-    setOrder(std::move(order));
-}
-
-void HostsStore::setLines(QList<Line> lines)
-{
-    m_lines = std::move(lines);
+    std::optional<HostsDocument> document = HostsDocument::parse(std::move(text), m_document);
+    if (!document)
+        return std::nullopt;
+    HostsDocument previous = std::exchange(m_document, std::move(*document));
+    m_baselineIsParsedText = false;
+    m_lines.reset();
+    m_order.reset();
     emit linesChanged();
-}
-
-void HostsStore::setEntries(EntryTable entries)
-{
-    m_entries = std::move(entries);
     emit entriesChanged();
+    emit orderChanged();
+    return previous;
 }
 
-void HostsStore::setOrder(QList<QUuid> order)
+const QList<HostsStore::Line> &HostsStore::lines() const
 {
-    m_order = std::move(order);
-    emit orderChanged();
+    if (m_lines)
+        return *m_lines;
+    QList<Line> &lines = m_lines.emplace();
+    lines.reserve(m_document.lineCount());
+    for (qsizetype i = 0; i < m_document.lineCount(); ++i) {
+        if (m_document.isEntryLine(i))
+            lines.append(Line::entry(m_document.id(m_document.entryOfLine(i))));
+        else
+            lines.append(Line::raw(m_document.rawLineText(i).toString()));
+    }
+    return lines;
+}
+
+const QList<QUuid> &HostsStore::order() const
+{
+    if (m_order)
+        return *m_order;
+    QList<QUuid> &order = m_order.emplace();
+    order.reserve(m_document.entryCount());
+    for (HostsDocument::Slot slot = 0; slot < HostsDocument::Slot(m_document.slotCount()); ++slot) {
+        if (m_document.isLive(slot))
+            order.append(m_document.id(slot));
+    }
+    return order;
 }
 
 void HostsStore::setBaseline(QString baseline)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/EntryTable.h"
 #include "model/HostEntry.h"
+#include "model/HostsDocument.h"
 #include "model/HostsStoreEnvironment.h"
 
 #include <QList>
@@ -14,9 +14,10 @@
 #include <optional>
 #include <variant>
 
-// The single owner of the in-memory model of the hosts file. Six fields are published: each assignment
-// emits its signal, even when the value did not change. Everything derived (the entry lists, serialized(),
-// the unsaved-changes test) is computed on read.
+// The single owner of the in-memory model of the hosts file, a HostsDocument. Six fields are published: each
+// assignment emits its signal, even when the value did not change; lines, entries and order are read from the
+// document. After each edit the store also tells where the entry moved, left or arrived in its display list,
+// and after a load that the document was replaced, so that views follow without comparing lists.
 class HostsStore : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
         std::variant<QString, QUuid> m_value;
     };
 
-    using EntryTable = ::EntryTable;
+    using EntryTable = HostsDocument::Entries;
 
     Q_PROPERTY(QList<HostsStore::Line> lines READ lines NOTIFY linesChanged)
     Q_PROPERTY(EntryTable entries READ entries NOTIFY entriesChanged)
@@ -63,11 +64,14 @@ public:
     explicit HostsStore(HostsStoreEnvironment environment = {}, QObject *parent = nullptr);
     ~HostsStore() override;
 
-    const QList<Line> &lines() const { return m_lines; }
+    // lines and order are built from the document on the first call after they changed and kept until
+    // they change again, which costs their memory only to callers that ask (views read the document);
+    // entries hands out values.
+    const QList<Line> &lines() const;
     Q_SIGNAL void linesChanged();
-    const EntryTable &entries() const { return m_entries; }
+    EntryTable entries() const { return m_document.entries(); }
     Q_SIGNAL void entriesChanged();
-    const QList<QUuid> &order() const { return m_order; }
+    const QList<QUuid> &order() const;
     Q_SIGNAL void orderChanged();
     const QString &baseline() const { return m_baseline; }
     Q_SIGNAL void baselineChanged();
@@ -78,6 +82,18 @@ public:
     Q_SIGNAL void lastErrorChanged();
 
     Q_SIGNAL void documentChanged();
+
+    const HostsDocument &document() const { return m_document; }
+    // What an edit did to a display list, sent after the published fields' signals of toggle, remove and add
+    // and before documentChanged. Rows are those of HostsDocument::customOrder() or systemSlots(): the entry
+    // moved from one row to another (the same row when it changed in place), left a row, or arrived at one.
+    Q_SIGNAL void entryMoved(HostsDocument::List list, const QUuid &id, int from, int to);
+    Q_SIGNAL void entryRemoved(HostsDocument::List list, const QUuid &id, int row);
+    Q_SIGNAL void entryInserted(HostsDocument::List list, const QUuid &id, int row);
+    // The document was replaced by a load, or its display list sorted anew under a new locale. `previous`
+    // is the document the views followed until now (it may be document() itself), valid during the call
+    // only. Sent after the published fields' signals and before documentChanged.
+    Q_SIGNAL void documentReplaced(const HostsDocument &previous);
 
     const HostsStoreEnvironment &environment() const { return m_environment; }
     // The environment's backups folder, or "Vandrell/Backups" under the user's data location (empty when
@@ -91,8 +107,8 @@ public:
     // set to open text files." until a later load or apply clears it. Nothing else changes.
     Q_INVOKABLE void reportNoTextEditor();
 
-    // Entry lists, built on every read from the current model; only what depends on hostnames alone (their
-    // collation ranks, the system-entry test) is kept between reads, in the entry table.
+    // Entry lists as values, built on every read from the document, which keeps the display order between
+    // reads and counts as it goes.
     QList<HostEntry> orderedEntries() const;
     QList<HostEntry> customEntries() const;
     QList<HostEntry> systemEntries() const;
@@ -122,24 +138,29 @@ public:
     Q_INVOKABLE void restoreBackup(const QString &path);
 
 private:
-    void setLines(QList<Line> lines);
-    void setEntries(EntryTable entries);
-    void setOrder(QList<QUuid> order);
     void setBaseline(QString baseline);
     void setApplying(bool applying);
     void setLastError(std::optional<QString> message);
 
     std::optional<QString> readHostsFile() const;
-    // Rebuilds lines, entries and order from the text of a whole file, with new ids.
-    void setModelFrom(const QString &text);
+    // Replaces the document by one parsed from the text of a whole file, with new ids, and tells lines,
+    // entries and order. Gives the document replaced, for documentReplaced once the operation is done; nothing
+    // (and no change) when the text is too long to parse.
+    std::optional<HostsDocument> setModelFrom(QString text);
     QDateTime now() const;
     void endApply(std::optional<QString> failureMessage);
+    // Sorts the display list anew when the locale changed since it was worked out, and tells the views, so
+    // that an edit's rows are those the views show.
+    void resortIfLocaleChanged();
 
     HostsStoreEnvironment m_environment;
-    QList<Line> m_lines;
-    EntryTable m_entries;
-    QList<QUuid> m_order;
+    HostsDocument m_document;
     QString m_baseline;
+    // baseline is the serialisation of the document as parsed by the last load, so that the document's
+    // own count of its edits mostly answers the unsaved-changes test.
+    bool m_baselineIsParsedText = false;
+    mutable std::optional<QList<Line>> m_lines;
+    mutable std::optional<QList<QUuid>> m_order;
     bool m_isApplying = false;
     std::optional<QString> m_lastError;
     QString m_loadedDiskText;

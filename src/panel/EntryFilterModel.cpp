@@ -127,11 +127,11 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
 
 bool EntryFilterModel::matches(int row) const
 {
-    const HostEntry &entry = m_source->entryAt(row);
-    const auto holds = [&](const QString &text) {
+    const EntryListModel::RowTexts texts = m_source->textsAt(row);
+    const auto holds = [&](QStringView text) {
         return m_asciiNeedle ? containsFolded(text, m_foldedNeedle) : m_matcher.indexIn(text) >= 0;
     };
-    return holds(entry.ip) || std::any_of(entry.hostnames.cbegin(), entry.hostnames.cend(), holds);
+    return holds(texts.ip) || std::any_of(texts.hostnames.cbegin(), texts.hostnames.cend(), holds);
 }
 
 std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidates) const

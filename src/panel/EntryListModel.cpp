@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryListModel.h"
 
+#include <QMultiHash>
+
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -45,10 +46,21 @@ void EntryListModel::setStore(HostsStore *store)
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
+    // The rows refer to the previous store's document.
+    replaceAll({});
     m_store = store;
-    if (m_store)
-        connect(m_store, &HostsStore::documentChanged, this, &EntryListModel::scheduleUpdate);
-    update();
+    if (m_store) {
+        connect(m_store, &HostsStore::entryMoved, this, &EntryListModel::moveRow);
+        connect(m_store, &HostsStore::entryRemoved, this, &EntryListModel::removeRow);
+        connect(m_store, &HostsStore::entryInserted, this, &EntryListModel::insertRow);
+        connect(m_store, &HostsStore::documentReplaced, this, &EntryListModel::follow);
+        connect(m_store, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_rows.clear();
+            endResetModel();
+        });
+    }
+    replaceAll(storeRows());
     emit storeChanged();
 }
 
@@ -57,8 +69,21 @@ void EntryListModel::setKind(Kind kind)
     if (m_kind == kind)
         return;
     m_kind = kind;
-    update();
+    replaceAll(storeRows());
     emit kindChanged();
+}
+
+HostsDocument::List EntryListModel::list() const
+{
+    return m_kind == Kind::Custom ? HostsDocument::List::Custom : HostsDocument::List::System;
+}
+
+std::vector<EntryListModel::Slot> EntryListModel::storeRows() const
+{
+    if (!m_store)
+        return {};
+    const HostsDocument &document = m_store->document();
+    return m_kind == Kind::Custom ? document.customOrder() : document.systemSlots();
 }
 
 int EntryListModel::rowCount(const QModelIndex &parent) const
@@ -68,25 +93,44 @@ int EntryListModel::rowCount(const QModelIndex &parent) const
 
 QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!m_store || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const HostEntry &entry = m_rows[index.row()];
+    Slot slot = m_rows[size_t(index.row())];
+    const HostsDocument *document = &m_store->document();
+    if (slot & previousBit) {
+        document = m_previous;
+        slot &= ~previousBit;
+    }
+    if (!document || slot >= Slot(document->slotCount()))
+        return {};
     switch (role) {
     case EntryIdRole:
-        return entry.id;
+        return document->id(slot);
     case Qt::DisplayRole:
-        return entry.hostnames.isEmpty() ? QString() : entry.hostnames.front();
+        return document->firstHostname(slot).toString();
     case IpRole:
-        return entry.ip;
+        return document->ip(slot).toString();
     case HostnamesRole:
-        return entry.hostnames;
+        return document->hostnames(slot);
     case IsEnabledRole:
-        return entry.isEnabled;
+        return document->isEnabled(slot);
     case IsSystemRole:
-        return entry.isSystem();
+        return document->isSystem(slot);
     default:
         return {};
     }
+}
+
+EntryListModel::RowTexts EntryListModel::textsAt(int row) const
+{
+    Slot slot = m_rows[size_t(row)];
+    const HostsDocument *document = &m_store->document();
+    if (slot & previousBit) {
+        document = m_previous;
+        slot &= ~previousBit;
+    }
+    const EntryFields fields = document->fields(slot);
+    return RowTexts{fields.ip, fields.hosts};
 }
 
 QHash<int, QByteArray> EntryListModel::roleNames() const
@@ -98,168 +142,182 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {IsSystemRole, "isSystem"}};
 }
 
-void EntryListModel::scheduleUpdate()
+bool EntryListModel::showsEntry(int row, const QUuid &id) const
 {
-    if (m_updatePending)
+    return row >= 0 && size_t(row) < m_rows.size() && !(m_rows[size_t(row)] & previousBit) &&
+           m_store->document().id(m_rows[size_t(row)]) == id;
+}
+
+void EntryListModel::moveRow(HostsDocument::List list, const QUuid &id, int from, int to)
+{
+    if (list != this->list())
         return;
-    m_updatePending = true;
-    QMetaObject::invokeMethod(this, &EntryListModel::update, Qt::QueuedConnection);
+    if (!showsEntry(from, id) || to < 0 || size_t(to) >= m_rows.size()) {
+        follow(m_store->document()); // out of step: fall back to comparing
+        return;
+    }
+    if (from != to) {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        const Slot slot = m_rows[size_t(from)];
+        m_rows.erase(m_rows.begin() + from);
+        m_rows.insert(m_rows.begin() + to, slot);
+        endMoveRows();
+    }
+    emit dataChanged(index(to), index(to), {IsEnabledRole});
+}
+
+void EntryListModel::removeRow(HostsDocument::List list, const QUuid &id, int row)
+{
+    if (list != this->list())
+        return;
+    if (!showsEntry(row, id)) {
+        follow(m_store->document());
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void EntryListModel::insertRow(HostsDocument::List list, const QUuid &id, int row)
+{
+    if (list != this->list())
+        return;
+    const std::optional<Slot> slot = m_store->document().find(id);
+    if (!slot || row < 0 || size_t(row) > m_rows.size()) {
+        follow(m_store->document());
+        return;
+    }
+    beginInsertRows({}, row, row);
+    m_rows.insert(m_rows.begin() + row, *slot);
+    endInsertRows();
 }
 
 void EntryListModel::update()
 {
-    m_updatePending = false;
     if (!m_store) {
-        applyList({});
+        replaceAll({});
         return;
     }
-    applyList(m_kind == Kind::Custom ? m_store->customEntries() : m_store->systemEntries());
+    follow(m_store->document());
 }
 
-void EntryListModel::applyList(QList<HostEntry> next)
+// Brings the rows, which show `from`, in line with the store's document. Within one document rows are
+// followed by their slots; into a replaced one by their lines, since ids are new on every load: a row whose
+// mapping reads as before keeps its item under the new id.
+void EntryListModel::follow(const HostsDocument &from)
 {
-    if (!applySingleChange(next))
-        applyAnyChange(next);
-    refreshChanged(next);
-}
-
-// One edit changes the order by at most one row: a toggle moves one, an addition inserts one, a removal
-// takes one out. Such a change shows, after the rows both lists share at their start and end, as a window
-// that one row enters, leaves or crosses; finding it takes comparisons of ids in memory order, no lookups.
-bool EntryListModel::applySingleChange(QList<HostEntry> &next)
-{
-    const qsizetype oldSize = m_rows.size();
-    const qsizetype newSize = next.size();
-    qsizetype prefix = 0;
-    while (prefix < oldSize && prefix < newSize && m_rows[prefix].id == next[prefix].id)
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < oldSize - prefix && suffix < newSize - prefix &&
-           m_rows[oldSize - 1 - suffix].id == next[newSize - 1 - suffix].id)
-        ++suffix;
-    const qsizetype oldWindow = oldSize - prefix - suffix;
-    const qsizetype newWindow = newSize - prefix - suffix;
-
-    if (oldWindow == 0 && newWindow == 0)
-        return true;
-    if (oldWindow == 0) {
-        beginInsertRows({}, int(prefix), int(prefix + newWindow - 1));
-        m_rows.insert(prefix, newWindow, HostEntry());
-        for (qsizetype i = prefix; i < prefix + newWindow; ++i)
-            m_rows[i] = next[i];
-        endInsertRows();
-        return true;
-    }
-    if (newWindow == 0) {
-        beginRemoveRows({}, int(prefix), int(prefix + oldWindow - 1));
-        m_rows.remove(prefix, oldWindow);
-        endRemoveRows();
-        return true;
-    }
-    if (oldWindow != newWindow || oldWindow < 2)
-        return false;
-
-    const qsizetype last = prefix + oldWindow - 1;
-    const auto shiftedBy = [&](qsizetype oldStart, qsizetype newStart) {
-        for (qsizetype i = 0; i < oldWindow - 1; ++i) {
-            if (m_rows[oldStart + i].id != next[newStart + i].id)
-                return false;
-        }
-        return true;
-    };
-    if (m_rows[prefix].id == next[last].id && shiftedBy(prefix + 1, prefix)) {
-        beginMoveRows({}, int(prefix), int(prefix), {}, int(last + 1));
-        m_rows.move(prefix, last);
-        endMoveRows();
-        return true;
-    }
-    if (m_rows[last].id == next[prefix].id && shiftedBy(prefix, prefix + 1)) {
-        beginMoveRows({}, int(last), int(last), {}, int(prefix));
-        m_rows.move(last, prefix);
-        endMoveRows();
-        return true;
-    }
-    return false;
-}
-
-void EntryListModel::applyAnyChange(QList<HostEntry> &next)
-{
-    QHash<QUuid, qsizetype> target;
-    target.reserve(next.size());
-    for (qsizetype i = 0; i < next.size(); ++i)
-        target.insert(next[i].id, i);
-
-    const bool anySurvives =
-        std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const HostEntry &row) { return target.contains(row.id); });
-    // A reload gives every entry a new id. Rows whose mapping reads the same as before keep their items
-    // under the new id; when none does, the rows are replaced whole.
-    if (!anySurvives && !adoptNewIds(next)) {
+    const std::vector<Slot> next = storeRows();
+    const bool sameDocument = &from == &m_store->document();
+    std::vector<qsizetype> targets = sameDocument ? targetsBySlot(next) : targetsByLine(from, next);
+    if (std::none_of(targets.begin(), targets.end(), [](qsizetype t) { return t >= 0; })) {
         replaceAll(next);
         return;
     }
-    removeVanished(target);
-    arrange(next, target);
+    if (!sameDocument)
+        takeOver(from, next, targets);
+    removeVanished(targets);
+    arrange(next, targets);
+    m_previous = nullptr;
 }
 
-bool EntryListModel::adoptNewIds(const QList<HostEntry> &next)
+std::vector<qsizetype> EntryListModel::targetsBySlot(const std::vector<Slot> &next) const
 {
-    // Only mappings read from the file can read the same after a reload.
-    const auto same = [](const HostEntry &a, const HostEntry &b) { return a.raw && b.raw && *a.raw == *b.raw; };
-    std::vector<bool> adopted(std::size_t(m_rows.size()), false);
-    std::vector<bool> claimed(std::size_t(next.size()), false);
+    std::vector<qsizetype> position(size_t(m_store->document().slotCount()), -1);
+    for (size_t i = 0; i < next.size(); ++i)
+        position[next[i]] = qsizetype(i);
+    std::vector<qsizetype> targets(m_rows.size(), -1);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] < position.size())
+            targets[row] = position[m_rows[row]];
+    }
+    return targets;
+}
 
+// For each row the entry of the new list whose line reads the same, each taken once; -1 where none does.
+std::vector<qsizetype> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
+{
+    const HostsDocument &to = m_store->document();
+    std::vector<qsizetype> targets(m_rows.size(), -1);
+    std::vector<bool> claimed(next.size(), false);
     // Most reloads read the file as it was: each row reads the same as the entry at its own place.
-    const qsizetype common = std::min(m_rows.size(), next.size());
-    qsizetype unmatched = 0;
-    for (qsizetype i = 0; i < common; ++i) {
-        if (same(m_rows[i], next[i])) {
-            m_rows[i].id = next[i].id;
-            adopted[std::size_t(i)] = claimed[std::size_t(i)] = true;
+    const size_t common = std::min(m_rows.size(), next.size());
+    bool allMatched = m_rows.size() == next.size();
+    for (size_t i = 0; i < common; ++i) {
+        const std::optional<QStringView> old = from.raw(m_rows[i]);
+        if (old && *old == to.raw(next[i])) {
+            targets[i] = qsizetype(i);
+            claimed[i] = true;
         } else {
-            ++unmatched;
+            allMatched = false;
         }
     }
-    if (unmatched > 0 || m_rows.size() != next.size()) {
-        QMultiHash<QStringView, qsizetype> byLine;
-        for (qsizetype i = next.size() - 1; i >= 0; --i) {
-            if (!claimed[std::size_t(i)] && next[i].raw)
-                byLine.insert(QStringView(*next[i].raw), i);
-        }
-        for (qsizetype row = 0; row < m_rows.size() && !byLine.isEmpty(); ++row) {
-            if (adopted[std::size_t(row)] || !m_rows[row].raw)
-                continue;
-            const auto match = byLine.find(QStringView(*m_rows[row].raw));
-            if (match == byLine.end())
-                continue;
-            m_rows[row].id = next[match.value()].id;
-            adopted[std::size_t(row)] = true;
-            byLine.erase(match);
-        }
-    }
+    if (allMatched)
+        return targets;
 
-    bool any = false;
-    for (qsizetype first = 0; first < m_rows.size(); ++first) {
-        if (!adopted[std::size_t(first)])
+    QMultiHash<QStringView, qsizetype> byLine;
+    for (qsizetype i = qsizetype(next.size()) - 1; i >= 0; --i) {
+        if (!claimed[size_t(i)]) {
+            if (const std::optional<QStringView> line = to.raw(next[size_t(i)]))
+                byLine.insert(*line, i);
+        }
+    }
+    for (size_t row = 0; row < m_rows.size() && !byLine.isEmpty(); ++row) {
+        if (targets[row] >= 0)
             continue;
-        qsizetype last = first;
-        while (last + 1 < m_rows.size() && adopted[std::size_t(last + 1)])
+        const std::optional<QStringView> old = from.raw(m_rows[row]);
+        if (!old)
+            continue;
+        const auto match = byLine.find(*old);
+        if (match == byLine.end())
+            continue;
+        targets[row] = match.value();
+        byLine.erase(match);
+    }
+    return targets;
+}
+
+// Rows with a target take over its entry, announced as a change of id (and of state where that differs);
+// the others keep referring to `from` until they are removed.
+void EntryListModel::takeOver(const HostsDocument &from, const std::vector<Slot> &next,
+                              const std::vector<qsizetype> &targets)
+{
+    const HostsDocument &to = m_store->document();
+    m_previous = &from;
+    std::vector<bool> stateChanged(m_rows.size(), false);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (targets[row] < 0) {
+            m_rows[row] |= previousBit;
+            continue;
+        }
+        const Slot slot = next[size_t(targets[row])];
+        stateChanged[row] = from.isEnabled(m_rows[row]) != to.isEnabled(slot);
+        m_rows[row] = slot;
+    }
+    for (size_t first = 0; first < m_rows.size(); ++first) {
+        if (targets[first] < 0)
+            continue;
+        size_t last = first;
+        bool anyStateChanged = stateChanged[first];
+        while (last + 1 < m_rows.size() && targets[last + 1] >= 0) {
             ++last;
-        emit dataChanged(index(int(first)), index(int(last)), {EntryIdRole});
-        any = true;
+            anyStateChanged = anyStateChanged || stateChanged[last];
+        }
+        emit dataChanged(index(int(first)), index(int(last)),
+                         anyStateChanged ? QList<int>{EntryIdRole, IsEnabledRole} : QList<int>{EntryIdRole});
         first = last;
     }
-    return any;
 }
 
-void EntryListModel::replaceAll(const QList<HostEntry> &next)
+void EntryListModel::replaceAll(const std::vector<Slot> &next)
 {
-    if (m_rows.isEmpty() && next.isEmpty())
+    if (m_rows.empty() && next.empty())
         return;
-    if (m_rows.isEmpty()) {
+    if (m_rows.empty()) {
         beginInsertRows({}, 0, int(next.size()) - 1);
         m_rows = next;
         endInsertRows();
-    } else if (next.isEmpty()) {
+    } else if (next.empty()) {
         beginRemoveRows({}, 0, int(m_rows.size()) - 1);
         m_rows.clear();
         endRemoveRows();
@@ -270,19 +328,20 @@ void EntryListModel::replaceAll(const QList<HostEntry> &next)
     }
 }
 
-// Removes the rows whose ids are not in the new list, one contiguous run at a time, from the end.
-void EntryListModel::removeVanished(const QHash<QUuid, qsizetype> &target)
+// Removes the rows without a target, one contiguous run at a time, from the end.
+void EntryListModel::removeVanished(std::vector<qsizetype> &targets)
 {
-    for (qsizetype last = m_rows.size() - 1; last >= 0;) {
-        if (target.contains(m_rows[last].id)) {
+    for (qsizetype last = qsizetype(m_rows.size()) - 1; last >= 0;) {
+        if (targets[size_t(last)] >= 0) {
             --last;
             continue;
         }
         qsizetype first = last;
-        while (first > 0 && !target.contains(m_rows[first - 1].id))
+        while (first > 0 && targets[size_t(first - 1)] < 0)
             --first;
         beginRemoveRows({}, int(first), int(last));
-        m_rows.remove(first, last - first + 1);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        targets.erase(targets.begin() + first, targets.begin() + last + 1);
         endRemoveRows();
         last = first - 1;
     }
@@ -291,79 +350,46 @@ void EntryListModel::removeVanished(const QHash<QUuid, qsizetype> &target)
 // Puts the surviving rows into the new order and inserts the new ones. The surviving rows on a longest run
 // already in new order stay; each other survivor moves once, right behind the row that precedes it in the
 // new list, and each run of new entries is inserted there in one go.
-void EntryListModel::arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetype> &target)
+void EntryListModel::arrange(const std::vector<Slot> &next, const std::vector<qsizetype> &targets)
 {
-    std::vector<qsizetype> targetOfRow;
-    targetOfRow.reserve(std::size_t(m_rows.size()));
-    for (const HostEntry &row : std::as_const(m_rows))
-        targetOfRow.push_back(target.value(row.id));
-    const std::vector<bool> onRun = longestIncreasingRun(targetOfRow);
+    const std::vector<bool> onRun = longestIncreasingRun(targets);
 
     // For each position of the new list: -1 for a new entry, 0 for a survivor that moves, 1 for one that stays.
-    std::vector<signed char> kind(std::size_t(next.size()), -1);
-    for (std::size_t row = 0; row < targetOfRow.size(); ++row)
-        kind[std::size_t(targetOfRow[row])] = onRun[row] ? 1 : 0;
+    std::vector<signed char> kind(next.size(), -1);
+    for (size_t row = 0; row < targets.size(); ++row)
+        kind[size_t(targets[row])] = onRun[row] ? 1 : 0;
 
     qsizetype cursor = -1; // the current row of the entry placed last
-    for (qsizetype t = 0; t < next.size(); ++t) {
-        const signed char what = kind[std::size_t(t)];
+    for (qsizetype t = 0; t < qsizetype(next.size()); ++t) {
+        const signed char what = kind[size_t(t)];
+        const Slot slot = next[size_t(t)];
         if (what == 1) {
             qsizetype row = cursor + 1;
-            while (m_rows[row].id != next[t].id)
+            while (m_rows[size_t(row)] != slot)
                 ++row;
             cursor = row;
         } else if (what == 0) {
-            const QUuid id = next[t].id;
-            const qsizetype from =
-                std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const HostEntry &row) { return row.id == id; }) -
-                m_rows.cbegin();
+            const qsizetype from = std::find(m_rows.begin(), m_rows.end(), slot) - m_rows.begin();
             const qsizetype to = cursor + 1;
             if (from == to) {
                 cursor = to;
-            } else if (from > to) {
-                beginMoveRows({}, int(from), int(from), {}, int(to));
-                m_rows.move(from, to);
-                endMoveRows();
-                cursor = to;
             } else {
                 beginMoveRows({}, int(from), int(from), {}, int(to));
-                m_rows.move(from, cursor);
+                m_rows.erase(m_rows.begin() + from);
+                m_rows.insert(m_rows.begin() + (from > to ? to : to - 1), slot);
                 endMoveRows();
+                cursor = from > to ? to : cursor;
             }
         } else {
             qsizetype end = t + 1;
-            while (end < next.size() && kind[std::size_t(end)] == -1)
+            while (end < qsizetype(next.size()) && kind[size_t(end)] == -1)
                 ++end;
             const qsizetype at = cursor + 1;
             beginInsertRows({}, int(at), int(at + end - t - 1));
-            m_rows.insert(at, end - t, HostEntry());
-            for (qsizetype i = t; i < end; ++i)
-                m_rows[at + (i - t)] = next[i];
+            m_rows.insert(m_rows.begin() + at, next.begin() + t, next.begin() + end);
             endInsertRows();
             cursor = at + (end - t) - 1;
             t = end - 1;
         }
     }
-}
-
-// The rows now stand in the new order. Announces runs of rows whose shown fields changed, then takes over
-// the new entries whole.
-void EntryListModel::refreshChanged(QList<HostEntry> &next)
-{
-    Q_ASSERT(m_rows.size() == next.size());
-    const auto shownAlike = [](const HostEntry &a, const HostEntry &b) {
-        return a.id == b.id && a.isEnabled == b.isEnabled && a.ip == b.ip && a.hostnames == b.hostnames;
-    };
-    for (qsizetype first = 0; first < m_rows.size(); ++first) {
-        if (shownAlike(m_rows[first], next[first]))
-            continue;
-        qsizetype last = first;
-        while (last + 1 < m_rows.size() && !shownAlike(m_rows[last + 1], next[last + 1]))
-            ++last;
-        for (qsizetype i = first; i <= last; ++i)
-            m_rows[i] = next[i];
-        emit dataChanged(index(int(first)), index(int(last)));
-        first = last;
-    }
-    m_rows = std::move(next);
 }

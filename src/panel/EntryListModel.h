@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/HostEntry.h"
 #include "model/HostsStore.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QtQml/qqmlregistration.h>
 
-// The store's custom or system entries as rows keyed by entry id. Each new list is applied by the fewest
-// removals, insertions and moves, plus dataChanged for rows whose entry changed, so rows keep their
-// delegates and their transitions play. The several signals of one store edit are coalesced into one
-// update at the next turn of the event loop.
+#include <vector>
+
+// The store's custom or system entries as rows keyed by entry id. The rows are the slots of the store's
+// display list, never copies of its entries: 4 bytes a row. Each edit is applied as the store reports it,
+// one move (with the row's new state), removal or insertion; a replaced document, where nothing else is
+// known, by the fewest removals, insertions and moves, keeping the rows whose line reads as before, so rows
+// keep their delegates and their transitions play.
 class EntryListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -39,27 +42,40 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The entry of a row, for views over this model that read many rows at once (`row` must be valid).
-    const HostEntry &entryAt(int row) const { return m_rows[row]; }
+    // The address and the hostnames of a row as views into the store's document, for views over this model
+    // that read many rows at once (`row` must be valid); valid until the store changes.
+    struct RowTexts {
+        QStringView ip;
+        QVarLengthArray<QStringView, 4> hostnames;
+    };
+    RowTexts textsAt(int row) const;
 
-    // Brings the rows in line with the store at once instead of at the next turn of the event loop.
+    // Brings the rows in line with the store's list, for a list changed without the store saying how.
     Q_INVOKABLE void update();
 
 private:
-    void scheduleUpdate();
-    void applyList(QList<HostEntry> next);
-    bool applySingleChange(QList<HostEntry> &next);
-    void applyAnyChange(QList<HostEntry> &next);
-    // After a reload, gives each row whose line reads as before the id of its new entry; false when no
-    // row does.
-    bool adoptNewIds(const QList<HostEntry> &next);
-    void replaceAll(const QList<HostEntry> &next);
-    void removeVanished(const QHash<QUuid, qsizetype> &target);
-    void arrange(QList<HostEntry> &next, const QHash<QUuid, qsizetype> &target);
-    void refreshChanged(QList<HostEntry> &next);
+    using Slot = HostsDocument::Slot;
+    // Marks a row that still refers to the document being replaced.
+    static constexpr Slot previousBit = 0x80000000u;
+
+    HostsDocument::List list() const;
+    std::vector<Slot> storeRows() const;
+    void moveRow(HostsDocument::List list, const QUuid &id, int from, int to);
+    void removeRow(HostsDocument::List list, const QUuid &id, int row);
+    void insertRow(HostsDocument::List list, const QUuid &id, int row);
+    bool showsEntry(int row, const QUuid &id) const;
+
+    void follow(const HostsDocument &from);
+    std::vector<qsizetype> targetsBySlot(const std::vector<Slot> &next) const;
+    std::vector<qsizetype> targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const;
+    void takeOver(const HostsDocument &from, const std::vector<Slot> &next, const std::vector<qsizetype> &targets);
+    void replaceAll(const std::vector<Slot> &next);
+    void removeVanished(std::vector<qsizetype> &targets);
+    void arrange(const std::vector<Slot> &next, const std::vector<qsizetype> &targets);
 
     QPointer<HostsStore> m_store;
     Kind m_kind = Kind::Custom;
-    QList<HostEntry> m_rows;
-    bool m_updatePending = false;
+    std::vector<Slot> m_rows;
+    // The document being replaced, while its rows are taken over.
+    const HostsDocument *m_previous = nullptr;
 };

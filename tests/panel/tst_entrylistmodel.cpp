@@ -41,6 +41,8 @@ private slots:
     void rowsFollowTheStoreLists_data();
     void rowsFollowTheStoreLists();
     void toggleMovesOneRowAndChangesItsData();
+    void eachEditIsOneRowSignal_data();
+    void eachEditIsOneRowSignal();
     void removeTakesOutOneRow();
     void addInsertsOneRowForTheSeveralStoreSignals();
     void reloadReplacesTheRows();
@@ -136,8 +138,7 @@ void TestEntryListModel::toggleMovesOneRowAndChangesItsData()
 
     const QUuid bravo = idNamed("bravo.test");
     m_store->toggle(bravo);
-    QCOMPARE(spies.moved.count(), 0); // not before the next turn of the event loop
-    QTRY_COMPARE(spies.moved.count(), 1);
+    QCOMPARE(spies.moved.count(), 1);
 
     // Switched off, bravo sorts after delta and before the switched-off charlie.
     QCOMPARE(spies.moved.at(0).at(1).toInt(), 1);
@@ -150,6 +151,118 @@ void TestEntryListModel::toggleMovesOneRowAndChangesItsData()
     QCOMPARE(spies.reset.count(), 0);
     QCOMPARE(spies.inserted.count(), 0);
     QCOMPARE(spies.removed.count(), 0);
+}
+
+void TestEntryListModel::eachEditIsOneRowSignal_data()
+{
+    // Display order of the first file: alpha, bravo, charlie, then the switched-off delta and echo.
+    const QByteArray mixed = "127.0.0.1 localhost\n10.0.0.1 alpha.test\n10.0.0.2 bravo.test\n10.0.0.3 charlie.test\n"
+                             "# 10.0.0.4 delta.test\n# 10.0.0.5 echo.test\n";
+    const QByteArray allOn = "10.0.0.1 alpha.test\n10.0.0.2 bravo.test\n10.0.0.3 charlie.test\n";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("switching off the first row moves it among the switched-off ones") << mixed << "toggle"
+                                                                                      << "alpha.test"
+                                                                                      << "moved" << 0 << 2;
+    QTest::newRow("switching on the last row moves it up") << mixed << "toggle"
+                                                           << "echo.test"
+                                                           << "moved" << 4 << 3;
+    QTest::newRow("switching off the last switched-on row leaves it in place") << mixed << "toggle"
+                                                                               << "charlie.test"
+                                                                               << "in place" << 2 << 2;
+    QTest::newRow("switching off the only row of a list of one") << QByteArray("10.0.0.1 alpha.test\n") << "toggle"
+                                                                 << "alpha.test"
+                                                                 << "in place" << 0 << 0;
+    QTest::newRow("removing the first row") << mixed << "remove"
+                                            << "alpha.test"
+                                            << "removed" << 0 << -1;
+    QTest::newRow("removing the last row") << mixed << "remove"
+                                           << "echo.test"
+                                           << "removed" << 4 << -1;
+    QTest::newRow("removing a middle row") << mixed << "remove"
+                                           << "charlie.test"
+                                           << "removed" << 2 << -1;
+    QTest::newRow("adding before the first row") << mixed << "add"
+                                                 << "aardvark.test"
+                                                 << "inserted" << -1 << 0;
+    QTest::newRow("adding after the switched-on rows") << mixed << "add"
+                                                       << "zulu.test"
+                                                       << "inserted" << -1 << 3;
+    QTest::newRow("adding after the last row") << allOn << "add"
+                                               << "zulu.test"
+                                               << "inserted" << -1 << 3;
+    QTest::newRow("adding to an empty list") << QByteArray("# only a comment\n") << "add"
+                                             << "alpha.test"
+                                             << "inserted" << -1 << 0;
+}
+
+// Each edit reaches the model as exactly the one row signal the store reports, at once, and the rows then
+// match the store's list; the system list hears nothing of edits to custom entries.
+void TestEntryListModel::eachEditIsOneRowSignal()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QString, name);
+    QFETCH(QString, signal);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    writeFile(file);
+    m_store->load();
+    EntryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setStore(m_store.get());
+    EntryListModel system;
+    system.setKind(EntryListModel::Kind::System);
+    system.setStore(m_store.get());
+    Spies spies(model);
+    Spies systemSpies(system);
+
+    if (edit == u"toggle")
+        m_store->toggle(idNamed(name));
+    else if (edit == u"remove")
+        m_store->remove(idNamed(name));
+    else
+        QVERIFY(m_store->add("10.0.0.9", {name}));
+
+    QCOMPARE(spies.moved.count(), signal == u"moved" ? 1 : 0);
+    QCOMPARE(spies.removed.count(), signal == u"removed" ? 1 : 0);
+    QCOMPARE(spies.inserted.count(), signal == u"inserted" ? 1 : 0);
+    QCOMPARE(spies.reset.count(), 0);
+    if (signal == u"moved") {
+        QCOMPARE(spies.moved.at(0).at(1).toInt(), from);
+        QCOMPARE(spies.moved.at(0).at(2).toInt(), from);
+        QCOMPARE(spies.moved.at(0).at(4).toInt(), to > from ? to + 1 : to);
+    } else if (signal == u"removed") {
+        QCOMPARE(spies.removed.at(0).at(1).toInt(), from);
+        QCOMPARE(spies.removed.at(0).at(2).toInt(), from);
+    } else if (signal == u"inserted") {
+        QCOMPARE(spies.inserted.at(0).at(1).toInt(), to);
+        QCOMPARE(spies.inserted.at(0).at(2).toInt(), to);
+    }
+    // A switched row announces its new state where it now stands, and nothing else changes.
+    const bool toggled = edit == u"toggle";
+    QCOMPARE(spies.changed.count(), toggled ? 1 : 0);
+    if (toggled) {
+        const QModelIndex changed = spies.changed.at(0).at(0).toModelIndex();
+        QCOMPARE(changed.row(), to);
+        QCOMPARE(spies.changed.at(0).at(1).toModelIndex().row(), to);
+        QCOMPARE(changed.data(EntryListModel::EntryIdRole).toUuid(), idNamed(name));
+        QCOMPARE(changed.data(EntryListModel::IsEnabledRole).toBool(),
+                 m_store->entries().value(idNamed(name)).isEnabled);
+    }
+    QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
+    QCOMPARE(systemSpies.moved.count() + systemSpies.removed.count() + systemSpies.inserted.count() +
+                 systemSpies.changed.count() + systemSpies.reset.count(),
+             0);
+    QCOMPARE(rowIds(system), storeIds(EntryListModel::Kind::System));
+
+    // Nothing is left over for a later turn of the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(spies.moved.count() + spies.removed.count() + spies.inserted.count(), signal == u"in place" ? 0 : 1);
 }
 
 void TestEntryListModel::removeTakesOutOneRow()

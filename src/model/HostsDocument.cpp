@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsDocument.h"
+
+#include "model/EntryId.h"
+#include "model/HostnameKey.h"
+#include "model/HostsParser.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+
+namespace {
+
+quint32 idKey(const QUuid &id)
+{
+    return quint32(qHash(id));
+}
+
+bool isSystemHostname(QStringView name)
+{
+    return (name.size() == 9 || name.size() == 13) && (name.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+                                                       name.compare(u"broadcasthost", Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+std::optional<HostsDocument> HostsDocument::parse(QString text)
+{
+    if (text.size() >= qsizetype(rawLineBit))
+        return std::nullopt;
+
+    HostsDocument document;
+    document.m_text = std::move(text);
+    const QStringView all(document.m_text);
+    const qsizetype lineCount = std::count(all.utf16(), all.utf16() + all.size(), u'\n') + 1;
+    document.m_lines.reserve(size_t(lineCount));
+    // Room for every line to be a mapping; what a file of mostly comments leaves unused is given back below.
+    document.m_records.reserve(size_t(lineCount));
+    EntryIdSource ids;
+    std::vector<SlotHashTable::Pair> hostnames;
+    hostnames.reserve(size_t(lineCount));
+
+    for (qsizetype start = 0;;) {
+        const qsizetype feed = all.indexOf(u'\n', start);
+        const qsizetype end = feed < 0 ? all.size() : feed;
+        const QStringView piece = all.sliced(start, end - start);
+        if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
+            const Slot slot = Slot(document.m_records.size());
+            EntryRecord record;
+            record.id = ids.next();
+            record.lineStart = quint32(start);
+            record.lineLength = quint32(piece.size());
+            record.ipStart = quint32(fields->ip.data() - all.data());
+            record.ipLength = quint32(fields->ip.size());
+            const QStringView first = fields->hosts.front();
+            record.firstHostStart = quint32(first.data() - all.data());
+            record.firstHostLength = quint8(first.size());
+            bool system = true;
+            for (QStringView host : fields->hosts) {
+                hostnames.push_back({HostnameKey::of(host), slot});
+                system = system && isSystemHostname(host);
+            }
+            record.flags = quint8((fields->enabled ? Enabled | OriginalEnabled : 0) | (system ? System : 0));
+            document.m_records.push_back(record);
+            document.m_lines.push_back(slot);
+            if (system)
+                document.m_systemSlots.push_back(slot);
+        } else {
+            document.m_lines.push_back(rawLineBit | quint32(document.m_rawLines.size()));
+            document.m_rawLines.push_back(RawLine{quint32(start), quint32(piece.size())});
+        }
+        if (feed < 0)
+            break;
+        start = feed + 1;
+    }
+    document.m_hostnames.build(std::move(hostnames));
+
+    if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8)
+        document.m_records.shrink_to_fit();
+    document.m_rawLines.shrink_to_fit();
+    document.m_parsedSlots = qsizetype(document.m_records.size());
+    document.m_parsedLines = qsizetype(document.m_lines.size());
+    std::vector<SlotHashTable::Pair> idPairs;
+    idPairs.reserve(document.m_records.size());
+    for (Slot slot = 0; slot < Slot(document.m_records.size()); ++slot) {
+        idPairs.push_back({idKey(document.m_records[slot].id), slot});
+        document.countEntry(document.m_records[slot], 1);
+    }
+    document.m_ids.build(std::move(idPairs));
+    return document;
+}
+
+std::optional<HostsDocument> HostsDocument::parse(QString text, const HostsDocument &previous)
+{
+    if (previous.m_parsedLines > 0 && text == previous.m_text)
+        return reuse(previous);
+    std::optional<HostsDocument> document = parse(std::move(text));
+    if (document)
+        document->takeRanksIfSameNames(previous);
+    return document;
+}
+
+// The lines and entries of a document parsed from the same text, as they were parsed.
+std::optional<HostsDocument> HostsDocument::reuse(const HostsDocument &previous)
+{
+    HostsDocument document;
+    document.m_text = previous.m_text;
+    document.m_lines.assign(previous.m_lines.begin(), previous.m_lines.begin() + previous.m_parsedLines);
+    document.m_rawLines = previous.m_rawLines;
+    document.m_records.assign(previous.m_records.begin(), previous.m_records.begin() + previous.m_parsedSlots);
+    document.m_parsedSlots = previous.m_parsedSlots;
+    document.m_parsedLines = previous.m_parsedLines;
+    document.m_hostnames = previous.m_hostnames;
+    if (!previous.m_added.empty())
+        document.m_hostnames.keepSlotsBelow(Slot(previous.m_parsedSlots));
+    for (Slot slot : previous.m_systemSlots) {
+        if (slot < Slot(previous.m_parsedSlots))
+            document.m_systemSlots.push_back(slot);
+    }
+
+    EntryIdSource newIds;
+    std::vector<SlotHashTable::Pair> idPairs;
+    idPairs.reserve(document.m_records.size());
+    for (Slot slot = 0; slot < Slot(document.m_records.size()); ++slot) {
+        EntryRecord &record = document.m_records[slot];
+        record.flags &= quint8(~(Removed | Enabled));
+        if (record.flags & OriginalEnabled)
+            record.flags |= Enabled;
+        record.id = newIds.next();
+        idPairs.push_back({idKey(record.id), slot});
+        document.countEntry(record, 1);
+    }
+    document.m_ids.build(std::move(idPairs));
+    // Ranks depend on the names alone; those of added entries, now gone, leave gaps that order nothing.
+    document.m_ranked = previous.m_ranked;
+    document.m_ranksLocale = previous.m_ranksLocale;
+    return document;
+}
+
+void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
+{
+    if (!previous.m_ranked || previous.m_parsedSlots != m_parsedSlots)
+        return;
+    for (Slot slot = 0; slot < Slot(m_parsedSlots); ++slot) {
+        if (firstHostname(slot) != previous.firstHostname(slot))
+            return;
+    }
+    for (Slot slot = 0; slot < Slot(m_parsedSlots); ++slot)
+        m_records[slot].rank = previous.m_records[slot].rank;
+    m_ranked = true;
+    m_ranksLocale = previous.m_ranksLocale;
+}
+
+void HostsDocument::countEntry(const EntryRecord &record, int sign)
+{
+    m_liveCount += sign;
+    if (record.flags & System)
+        m_systemCount += sign;
+    else if (record.flags & Enabled)
+        m_activeCustomCount += sign;
+}
+
+QStringView HostsDocument::rawLineText(qsizetype line) const
+{
+    const quint32 value = m_lines[size_t(line)];
+    if (!(value & rawLineBit))
+        return {};
+    const RawLine &raw = m_rawLines[value & ~rawLineBit];
+    return QStringView(m_text).sliced(raw.start, raw.length);
+}
+
+std::optional<HostsDocument::Slot> HostsDocument::find(const QUuid &id) const
+{
+    std::optional<Slot> found;
+    m_ids.anyOf(idKey(id), [&](Slot slot) {
+        if (m_records[slot].id != id)
+            return false;
+        found = slot;
+        return true;
+    });
+    return found;
+}
+
+QStringView HostsDocument::ip(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added)
+        return m_added[r.lineStart].ip;
+    return QStringView(m_text).sliced(r.ipStart, r.ipLength);
+}
+
+QStringView HostsDocument::firstHostname(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added)
+        return m_added[r.lineStart].hostnames.front();
+    return QStringView(m_text).sliced(r.firstHostStart, r.firstHostLength);
+}
+
+std::optional<QStringView> HostsDocument::raw(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added)
+        return std::nullopt;
+    return QStringView(m_text).sliced(r.lineStart, r.lineLength);
+}
+
+QStringList HostsDocument::hostnames(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added)
+        return m_added[r.lineStart].hostnames;
+    QStringList names;
+    if (const std::optional<EntryFields> fields = HostsParser::splitEntry(*raw(slot))) {
+        names.reserve(fields->hosts.size());
+        for (QStringView host : fields->hosts)
+            names.append(host.toString());
+    }
+    return names;
+}
+
+HostEntry HostsDocument::entry(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added) {
+        // Added entries have no line; only their state changes.
+        const HostEntry &added = m_added[r.lineStart];
+        return HostEntry{added.id,     added.ip, added.hostnames, added.comment, bool(r.flags & Enabled),
+                         std::nullopt, true};
+    }
+    const QStringView line = *raw(slot);
+    const std::optional<EntryFields> fields = HostsParser::splitEntry(line);
+    Q_ASSERT(fields);
+    QStringList names;
+    names.reserve(fields->hosts.size());
+    for (QStringView host : fields->hosts)
+        names.append(host.toString());
+    std::optional<QString> comment;
+    if (fields->comment)
+        comment = fields->comment->toString();
+    return HostEntry{r.id,
+                     fields->ip.toString(),
+                     std::move(names),
+                     std::move(comment),
+                     bool(r.flags & Enabled),
+                     line.toString(),
+                     bool(r.flags & OriginalEnabled)};
+}
+
+EntryFields HostsDocument::fields(Slot slot) const
+{
+    const EntryRecord &r = record(slot);
+    EntryFields fields;
+    if (r.flags & Added) {
+        const HostEntry &added = m_added[r.lineStart];
+        fields.ip = added.ip;
+        for (const QString &name : added.hostnames)
+            fields.hosts.append(name);
+        if (added.comment)
+            fields.comment = *added.comment;
+    } else {
+        fields = *HostsParser::splitEntry(*raw(slot));
+    }
+    fields.enabled = r.flags & Enabled;
+    return fields;
+}
+
+HostEntry HostsDocument::Entries::value(const QUuid &id) const
+{
+    if (!m_document)
+        return {};
+    const std::optional<Slot> slot = m_document->find(id);
+    return slot ? m_document->entry(*slot) : HostEntry{};
+}
+
+bool HostsDocument::hasHostname(Slot slot, QStringView lowered) const
+{
+    const EntryRecord &r = record(slot);
+    if (r.flags & Added) {
+        for (const QString &name : m_added[r.lineStart].hostnames) {
+            if (HostnameKey::equalsLowered(name, lowered))
+                return true;
+        }
+        return false;
+    }
+    const std::optional<EntryFields> fields = HostsParser::splitEntry(*raw(slot));
+    for (QStringView host : fields->hosts) {
+        if (HostnameKey::equalsLowered(host, lowered))
+            return true;
+    }
+    return false;
+}
+
+void HostsDocument::indexHostnames(Slot slot)
+{
+    for (const QString &name : m_added[record(slot).lineStart].hostnames)
+        m_hostnames.insert(HostnameKey::of(name), slot);
+}

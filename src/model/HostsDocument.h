@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/HostEntry.h"
+#include "model/HostsParser.h"
+#include "model/SlotHashTable.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+// The model of one hosts file: its lines in file order, the mappings they hold (entries), the staged edits
+// on them, the display lists and the text they write. A value: a copy is a separate model that shares the
+// text read from the file.
+//
+// Memory layout. The text read is kept once, as the QString it was decoded into, and nothing of it is
+// copied: a line is a pair of offsets into it, an entry a fixed record of offsets and flags (EntryRecord),
+// and an entry's fields are read from its line on demand. An entry costs 44 bytes of record, 8 to 16 of id
+// index and as much of hostname index per hostname, 4 in the list of lines and 4 in the display order:
+// 100 MB less than a table of HostEntry values at 1,000,000 mappings (about 230 instead of 470 bytes per
+// mapping, text included). This relies only on QString's implicit sharing: views into the text stay valid
+// for as long as the document holds it, and the document never changes it. Offsets are 32 bits with one bit
+// of a line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
+class HostsDocument {
+    Q_GADGET
+public:
+    // An entry's place in the document: entries read from the file take slots in the order of their
+    // lines, added ones the slots after them. A removed entry keeps its slot, so that its line still
+    // names it; only its id stops resolving.
+    using Slot = quint32;
+
+    enum class List { Custom, System };
+    Q_ENUM(List)
+
+    // How one edit changed one display list: the row the entry left (-1 for an insertion) and the row it
+    // stands in afterwards (-1 for a removal). from == to: it changed where it stands.
+    struct RowChange {
+        List list = List::Custom;
+        qsizetype from = -1;
+        qsizetype to = -1;
+    };
+
+    // No lines at all.
+    HostsDocument() = default;
+
+    // The lines of `text` and the mappings they hold, each entry with a new id. Nothing when the text is
+    // too long to be referred to by 32-bit offsets.
+    static std::optional<HostsDocument> parse(QString text);
+    // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
+    // text, its lines and entries are reused (every edit dropped, every id new); when its entries had the
+    // same first hostnames in the same order, their collation ranks.
+    static std::optional<HostsDocument> parse(QString text, const HostsDocument &previous);
+
+    // The text parsed, unchanged.
+    const QString &text() const { return m_text; }
+
+    // Lines. A line is raw text or the line of one entry, which it names by slot.
+    qsizetype lineCount() const { return qsizetype(m_lines.size()); }
+    bool isEntryLine(qsizetype line) const { return (m_lines[size_t(line)] & rawLineBit) == 0; }
+    Slot entryOfLine(qsizetype line) const { return m_lines[size_t(line)]; }
+    // The exact text of a raw line.
+    QStringView rawLineText(qsizetype line) const;
+
+    // Entries. Constant-time lookups by id; the other members take a slot of this document.
+    qsizetype slotCount() const { return qsizetype(m_records.size()); }
+    qsizetype entryCount() const { return m_liveCount; }
+    std::optional<Slot> find(const QUuid &id) const;
+    bool isLive(Slot slot) const { return !(record(slot).flags & Removed); }
+    QUuid id(Slot slot) const { return record(slot).id; }
+    bool isEnabled(Slot slot) const { return record(slot).flags & Enabled; }
+    bool isSystem(Slot slot) const { return record(slot).flags & System; }
+    QStringView ip(Slot slot) const;
+    QStringView firstHostname(Slot slot) const;
+    QStringList hostnames(Slot slot) const;
+    // The line as read, for an entry read from the file.
+    std::optional<QStringView> raw(Slot slot) const;
+    // The entry as a value.
+    HostEntry entry(Slot slot) const;
+    // Its address, hostnames, comment and state as views into the document, valid until it changes.
+    EntryFields fields(Slot slot) const;
+
+    // The live entries keyed by id, handed out as values.
+    class Entries {
+    public:
+        Entries() = default;
+        explicit Entries(const HostsDocument &document)
+            : m_document(&document)
+        {}
+        qsizetype size() const { return m_document ? m_document->entryCount() : 0; }
+        bool isEmpty() const { return size() == 0; }
+        bool contains(const QUuid &id) const { return m_document && m_document->find(id).has_value(); }
+        // The entry with that id, or a default-constructed one.
+        HostEntry value(const QUuid &id) const;
+        HostEntry operator[](const QUuid &id) const { return value(id); }
+
+    private:
+        const HostsDocument *m_document = nullptr;
+    };
+    Entries entries() const { return Entries(*this); }
+
+    // The display lists. Custom entries: enabled before disabled, then by first hostname under the
+    // locale's case-insensitive collation, then by address in scalar order, then in file order (added
+    // entries last). Worked out on first use under QLocale() and then kept up to date by every edit; read
+    // under another locale, the list is sorted anew. System entries: in file order.
+    const std::vector<Slot> &customOrder() const;
+    // Whether the custom list was worked out under a locale other than QLocale(), so that customOrder()
+    // sorts it anew.
+    bool customOrderIsStale() const;
+    const std::vector<Slot> &systemSlots() const { return m_systemSlots; }
+    int customCount() const { return int(m_liveCount - m_systemCount); }
+    int activeCustomCount() const { return m_activeCustomCount; }
+    int systemCount() const { return int(m_systemCount); }
+
+    // Staged edits. toggle and remove ignore unknown ids and system entries; add drops the hostnames
+    // already mapped (ignoring case) and refuses when none is left. Each gives where its entry moved, left
+    // or arrived in its display list, or nothing when it changed nothing.
+    std::optional<RowChange> toggle(const QUuid &id);
+    std::optional<RowChange> remove(const QUuid &id);
+    std::optional<RowChange> add(const QString &ip, const QStringList &hostnames);
+
+    // The complete text the model writes, ending in exactly one line feed.
+    QString serialized() const;
+    // Whether serialized() equals `text`, found without building it.
+    bool writes(const QString &text) const;
+    // Whether the model still writes the text it was parsed from (end normalised), as far as the counts of
+    // its edits tell.
+    enum class Difference { None, Some, Unknown };
+    Difference differenceFromParsedText() const;
+
+private:
+    enum Flag : quint8 { Enabled = 1, OriginalEnabled = 2, System = 4, Removed = 8, Added = 16 };
+    static constexpr quint32 rawLineBit = 0x80000000u;
+    static constexpr quint32 noRank = 0xFFFFFFFFu;
+
+    // One entry in 44 bytes. For an entry read from the file the offsets point into m_text; for an added
+    // one lineStart is its index in m_added and the other offsets are unused.
+    struct EntryRecord {
+        QUuid id;
+        quint32 lineStart = 0;
+        quint32 lineLength = 0;
+        quint32 ipStart = 0;
+        quint32 ipLength = 0;
+        quint32 firstHostStart = 0;
+        quint8 firstHostLength = 0; // hostnames have at most 253 characters
+        quint8 flags = 0;
+        // The first hostname's place among all first hostnames under the collation of m_ranksLocale; worked
+        // out when the display order is first read.
+        mutable quint32 rank = noRank;
+    };
+    struct RawLine {
+        quint32 start;
+        quint32 length;
+    };
+    struct Written; // how one line is written, see HostsDocumentText.cpp
+
+    const EntryRecord &record(Slot slot) const { return m_records[slot]; }
+    bool hasHostname(Slot slot, QStringView lowered) const;
+    void indexHostnames(Slot slot);
+    void countEntry(const EntryRecord &record, int sign);
+    void takeRanksIfSameNames(const HostsDocument &previous);
+    static std::optional<HostsDocument> reuse(const HostsDocument &previous);
+
+    // Display order.
+    void rankAll(const QLocale &locale) const;
+    void rankSlot(Slot slot) const;
+    void sortCustomOrder() const;
+    bool displaysBefore(Slot a, Slot b) const;
+    qsizetype displayRow(Slot slot) const;
+
+    template<typename Write> void writeLines(Write &write) const;
+    template<typename Write> void writeEntry(Slot slot, Write &write) const;
+
+    QString m_text;
+    std::vector<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
+    std::vector<RawLine> m_rawLines;
+    std::vector<EntryRecord> m_records;
+    std::vector<HostEntry> m_added;
+    qsizetype m_parsedSlots = 0;
+    qsizetype m_parsedLines = 0;
+    SlotHashTable m_ids;
+    // Every hostname of every entry, lower-cased, for the known-name test of add(); removed entries'
+    // names stay until the next parse and are skipped.
+    SlotHashTable m_hostnames;
+    std::vector<Slot> m_systemSlots;
+
+    qsizetype m_liveCount = 0;
+    qsizetype m_systemCount = 0;
+    int m_activeCustomCount = 0;
+    // Edits that change what the parsed text's lines write: entries read from the file now in the other
+    // state, entries read from the file removed, and added entries not removed again.
+    qsizetype m_switchedParsed = 0;
+    qsizetype m_removedParsed = 0;
+    qsizetype m_liveAdded = 0;
+
+    mutable bool m_ranked = false;
+    mutable QLocale m_ranksLocale;
+    mutable bool m_ordered = false;
+    mutable std::vector<Slot> m_customOrder;
+};

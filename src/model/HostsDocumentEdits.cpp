@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsDocument.h"
+
+#include "model/EntryId.h"
+#include "model/HostnameKey.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+
+namespace {
+quint32 idKey(const QUuid &id)
+{
+    return quint32(qHash(id));
+}
+} // namespace
+
+std::optional<HostsDocument::RowChange> HostsDocument::toggle(const QUuid &id)
+{
+    const std::optional<Slot> slot = find(id);
+    if (!slot || isSystem(*slot))
+        return std::nullopt;
+    customOrder();
+    const qsizetype from = displayRow(*slot);
+    m_customOrder.erase(m_customOrder.begin() + from);
+
+    EntryRecord &r = m_records[*slot];
+    countEntry(r, -1);
+    r.flags ^= Enabled;
+    countEntry(r, 1);
+    if (!(r.flags & Added))
+        m_switchedParsed += bool(r.flags & Enabled) != bool(r.flags & OriginalEnabled) ? 1 : -1;
+
+    const auto place = std::lower_bound(m_customOrder.begin(), m_customOrder.end(), *slot,
+                                        [&](Slot a, Slot b) { return displaysBefore(a, b); });
+    const qsizetype to = place - m_customOrder.begin();
+    m_customOrder.insert(place, *slot);
+    return RowChange{List::Custom, from, to};
+}
+
+std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
+{
+    const std::optional<Slot> slot = find(id);
+    if (!slot || isSystem(*slot))
+        return std::nullopt;
+    customOrder();
+    const qsizetype from = displayRow(*slot);
+    m_customOrder.erase(m_customOrder.begin() + from);
+
+    EntryRecord &r = m_records[*slot];
+    countEntry(r, -1);
+    if (r.flags & Added) {
+        --m_liveAdded;
+    } else {
+        ++m_removedParsed;
+        if (bool(r.flags & Enabled) != bool(r.flags & OriginalEnabled))
+            --m_switchedParsed;
+    }
+    r.flags |= Removed;
+    m_ids.remove(idKey(id), *slot);
+    return RowChange{List::Custom, from, -1};
+}
+
+std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, const QStringList &hostnames)
+{
+    // A hostname already mapped anywhere in the file, under any address and in any state, is dropped. The
+    // known names are not extended while walking, so two new spellings of one name both stay.
+    QStringList kept;
+    for (const QString &name : hostnames) {
+        const QString lowered = HostnameKey::lowered(name);
+        const bool known = m_hostnames.anyOf(HostnameKey::of(lowered),
+                                             [&](Slot slot) { return isLive(slot) && hasHostname(slot, lowered); });
+        if (!known)
+            kept.append(name);
+    }
+    if (kept.isEmpty() || m_records.size() >= rawLineBit)
+        return std::nullopt;
+
+    // The display order before the new entry joins it, so that it is ranked among the others.
+    customOrder();
+    const Slot slot = Slot(m_records.size());
+    HostEntry entry{makeEntryId(), ip, std::move(kept), std::nullopt, true, std::nullopt, true};
+    EntryRecord record;
+    record.id = entry.id;
+    record.lineStart = quint32(m_added.size());
+    record.flags = quint8(Enabled | OriginalEnabled | Added | (entry.isSystem() ? System : 0));
+    m_added.push_back(std::move(entry));
+    m_records.push_back(record);
+    m_lines.push_back(slot);
+    m_ids.insert(idKey(record.id), slot);
+    indexHostnames(slot);
+    countEntry(record, 1);
+    ++m_liveAdded;
+
+    if (record.flags & System) {
+        m_systemSlots.push_back(slot);
+        return RowChange{List::System, -1, qsizetype(m_systemSlots.size()) - 1};
+    }
+    rankSlot(slot);
+    const auto place = std::lower_bound(m_customOrder.begin(), m_customOrder.end(), slot,
+                                        [&](Slot a, Slot b) { return displaysBefore(a, b); });
+    const qsizetype to = place - m_customOrder.begin();
+    m_customOrder.insert(place, slot);
+    return RowChange{List::Custom, -1, to};
+}

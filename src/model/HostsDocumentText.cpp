@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HostsDocument.h"
+
+#include "model/TextRules.h"
+
+#include <algorithm>
+
+namespace {
+
+// Compares the written text with `expected` while it is produced, without building it. The document,
+// normalised, is its text with every final line feed cut and one added; so it equals `expected` exactly when
+// the produced text is `expected` without its final line feed, followed by line feeds only.
+class MatchesNormalised {
+public:
+    explicit MatchesNormalised(const QString &expected)
+        : m_body(QStringView(expected).chopped(expected.endsWith(u'\n') ? 1 : 0))
+        , m_matches(expected.endsWith(u'\n') && !m_body.endsWith(u'\n'))
+    {}
+
+    void operator()(QStringView piece)
+    {
+        if (!m_matches)
+            return;
+        const qsizetype inBody = std::min(piece.size(), std::max<qsizetype>(m_body.size() - m_written, 0));
+        if (inBody > 0 && piece.first(inBody) != m_body.sliced(m_written, inBody)) {
+            m_matches = false;
+            return;
+        }
+        for (QChar c : piece.sliced(inBody)) {
+            if (c != u'\n') {
+                m_matches = false;
+                return;
+            }
+        }
+        m_written += piece.size();
+    }
+
+    bool matches() const { return m_matches && m_written >= m_body.size(); }
+
+private:
+    QStringView m_body;
+    bool m_matches;
+    qsizetype m_written = 0;
+};
+
+} // namespace
+
+// Hands the text of one changed or added entry's line to `write`, without a line feed.
+template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write) const
+{
+    const EntryRecord &r = record(slot);
+    const bool enabled = r.flags & Enabled;
+    if (!(r.flags & Added)) {
+        const QStringView line = *raw(slot);
+        if (enabled == bool(r.flags & OriginalEnabled)) {
+            write(line);
+        } else if (enabled) {
+            // Switched on: drop the whitespace around the line, the one "#" and the whitespace after it.
+            QStringView t = trimmedView(line);
+            if (t.startsWith(u'#'))
+                t = trimmedView(t.sliced(1));
+            write(t);
+        } else {
+            write(u"# ");
+            write(line);
+        }
+        return;
+    }
+
+    const HostEntry &entry = m_added[r.lineStart];
+    if (!enabled)
+        write(u"# ");
+    write(entry.ip);
+    write(u"\t");
+    for (qsizetype i = 0; i < entry.hostnames.size(); ++i) {
+        if (i > 0)
+            write(u" ");
+        write(entry.hostnames[i]);
+    }
+    if (entry.comment && !entry.comment->isEmpty()) {
+        write(u" # ");
+        write(*entry.comment);
+    }
+}
+
+// Hands every line to `write`, joined by line feeds, before the end is normalised. A removed entry's line
+// writes nothing and leaves no empty line behind. Lines written as read that follow each other in the text
+// go out as one piece of it, line feeds included: a file with a few edits is a few copies of large pieces.
+template<typename Write> void HostsDocument::writeLines(Write &write) const
+{
+    const QStringView text(m_text);
+    qsizetype runStart = -1;
+    qsizetype runEnd = -1;
+    bool first = true;
+    const auto flush = [&] {
+        if (runStart >= 0)
+            write(text.sliced(runStart, runEnd - runStart));
+        runStart = -1;
+    };
+    const auto writeSpan = [&](qsizetype start, qsizetype length) {
+        if (runStart >= 0 && start == runEnd + 1) {
+            runEnd = start + length;
+            return;
+        }
+        flush();
+        if (!first)
+            write(u"\n");
+        runStart = start;
+        runEnd = start + length;
+    };
+
+    for (const quint32 line : m_lines) {
+        if (line & rawLineBit) {
+            const RawLine &raw = m_rawLines[line & ~rawLineBit];
+            writeSpan(raw.start, raw.length);
+        } else {
+            const EntryRecord &r = m_records[line];
+            if (r.flags & Removed)
+                continue;
+            if (!(r.flags & Added) && bool(r.flags & Enabled) == bool(r.flags & OriginalEnabled)) {
+                writeSpan(r.lineStart, r.lineLength);
+            } else {
+                flush();
+                if (!first)
+                    write(u"\n");
+                writeEntry(line, write);
+            }
+        }
+        first = false;
+    }
+    flush();
+}
+
+QString HostsDocument::serialized() const
+{
+    // Unchanged, a text that already ends in exactly one line feed is its own serialisation.
+    if (differenceFromParsedText() == Difference::None && m_text.endsWith(u'\n') && !m_text.endsWith(u"\n\n"))
+        return m_text;
+
+    QString out;
+    out.reserve(m_text.size() + 256);
+    auto append = [&out](QStringView piece) { out += piece; };
+    writeLines(append);
+
+    // The text ends in exactly one line feed.
+    qsizetype end = out.size();
+    while (end >= 2 && out[end - 1] == u'\n' && out[end - 2] == u'\n')
+        --end;
+    out.truncate(end);
+    if (!out.endsWith(u'\n'))
+        out += u'\n';
+    return out;
+}
+
+bool HostsDocument::writes(const QString &text) const
+{
+    MatchesNormalised match(text);
+    writeLines(match);
+    return match.matches();
+}
+
+// Each kind of edit alone makes the written text differ from the parsed one: a switched line reads
+// differently where it stands, a removed line takes a non-empty line out, an added one puts one in, and the
+// end normalisation only ever cuts empty lines. Only removals together with additions can give the parsed
+// text back (remove the last line, add the same mapping in the generated form).
+HostsDocument::Difference HostsDocument::differenceFromParsedText() const
+{
+    if (m_lines.empty())
+        return Difference::Unknown; // not parsed from any text
+    if (m_switchedParsed == 0 && m_removedParsed == 0 && m_liveAdded == 0)
+        return Difference::None;
+    if (m_removedParsed > 0 && m_liveAdded > 0)
+        return Difference::Unknown;
+    return Difference::Some;
+}

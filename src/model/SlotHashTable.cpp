@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/SlotHashTable.h"
+
+#include <bit>
+
+void SlotHashTable::clear()
+{
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_mask = 0;
+    m_size = 0;
+}
+
+void SlotHashTable::reserve(qsizetype count)
+{
+    const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
+    if (wanted > m_cells.size())
+        grow(wanted);
+}
+
+void SlotHashTable::grow(size_t capacity)
+{
+    std::vector<Cell> old = std::move(m_cells);
+    m_cells.assign(capacity, Cell{});
+    m_mask = capacity - 1;
+    m_size = 0;
+    for (const Cell &cell : old) {
+        if (cell.slot != emptySlot)
+            insert(cell.key, cell.slot);
+    }
+}
+
+void SlotHashTable::insert(quint32 key, Slot slot)
+{
+    if (size_t(m_size + 1) * 2 > m_cells.size())
+        grow(std::max<size_t>(16, m_cells.size() * 2));
+    size_t i = key & m_mask;
+    while (m_cells[i].slot != emptySlot)
+        i = (i + 1) & m_mask;
+    m_cells[i] = Cell{key, slot};
+    ++m_size;
+}
+
+void SlotHashTable::remove(quint32 key, Slot slot)
+{
+    if (m_cells.empty())
+        return;
+    size_t i = key & m_mask;
+    while (m_cells[i].slot != emptySlot && !(m_cells[i].key == key && m_cells[i].slot == slot))
+        i = (i + 1) & m_mask;
+    if (m_cells[i].slot == emptySlot)
+        return;
+    // Backward-shift deletion: later cells of the same probe run move up so that no lookup stops early.
+    for (size_t hole = i, next = (i + 1) & m_mask; m_cells[next].slot != emptySlot; next = (next + 1) & m_mask) {
+        const size_t home = m_cells[next].key & m_mask;
+        // The cell may fill the hole when its home is not in the cyclic range (hole, next].
+        const bool homeBetween = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!homeBetween) {
+            m_cells[hole] = m_cells[next];
+            hole = next;
+        }
+        i = hole;
+    }
+    m_cells[i] = Cell{};
+    --m_size;
+}
+
+void SlotHashTable::keepSlotsBelow(Slot end)
+{
+    std::vector<Cell> old = std::move(m_cells);
+    m_cells.assign(old.size(), Cell{});
+    m_size = 0;
+    for (const Cell &cell : old) {
+        if (cell.slot != emptySlot && cell.slot < end)
+            insert(cell.key, cell.slot);
+    }
+}
+
+void SlotHashTable::build(std::vector<Pair> pairs)
+{
+    clear();
+    reserve(qsizetype(pairs.size()));
+    // A radix sort by home cell, in passes of at most 11 bits.
+    const int bits = std::countr_zero(m_cells.size());
+    std::vector<Pair> sorted(pairs.size());
+    for (int shift = 0; shift < bits; shift += 11) {
+        const int width = std::min(11, bits - shift);
+        const quint32 digits = 1u << width;
+        std::vector<size_t> starts(digits + 1, 0);
+        const auto digitOf = [&](const Pair &pair) { return ((pair.key & m_mask) >> shift) & (digits - 1); };
+        for (const Pair &pair : pairs)
+            ++starts[digitOf(pair) + 1];
+        for (size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (const Pair &pair : pairs)
+            sorted[starts[digitOf(pair)]++] = pair;
+        pairs.swap(sorted);
+    }
+    for (const Pair &pair : pairs)
+        insert(pair.key, pair.slot);
+}
