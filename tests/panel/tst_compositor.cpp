@@ -152,6 +152,7 @@ private slots:
     void backingIsTranslucentAndAsksForBlurWithACompositor()
     {
         FakeCompositingManager manager;
+        FakeBlurAnnouncement blur;
         const auto view = showBacking();
         QVERIFY2(fill(*view).alpha() < 255, "the desktop must show through the fill");
         QCOMPARE(view->rootObject()->property("radius").toReal(), 10.0);
@@ -175,11 +176,11 @@ private slots:
         QTest::addColumn<bool>("blur");
         QTest::addColumn<double>("lowest");
         QTest::addColumn<double>("highest");
-        // Below 1.1:1 text cannot be made out; a blur smears it, so the glass may be clearer there.
+        // Unblurred, text behind must not show at all; a blur smears it, so the glass may be clear there.
         const QColor light(0xef, 0xef, 0xef);
         const QColor dark(0x2a, 0x2a, 0x2a);
-        QTest::newRow("light, no blur: text behind does not show through") << light << false << 1.0 << 1.1;
-        QTest::newRow("dark, no blur: text behind does not show through") << dark << false << 1.0 << 1.1;
+        QTest::newRow("light, no blur: text behind does not show through") << light << false << 1.0 << 1.01;
+        QTest::newRow("dark, no blur: text behind does not show through") << dark << false << 1.0 << 1.01;
         QTest::newRow("light, blur: the glass is clearly translucent") << light << true << 1.1 << 21.0;
         QTest::newRow("dark, blur: the glass is clearly translucent") << dark << true << 1.1 << 21.0;
     }
@@ -202,7 +203,7 @@ private slots:
         const auto view = showBacking();
         QCOMPARE(fill(*view).rgb(), window.rgb());
         const double contrast = contrastOfTextBehind(fill(*view));
-        QVERIFY2(fill(*view).alpha() < 255, "with a compositor the glass is translucent");
+        QCOMPARE(view->rootObject()->property("radius").toReal(), 10.0);
         QVERIFY2(contrast >= lowest && contrast < highest,
                  qPrintable(QStringLiteral("text behind the glass shows at %1:1").arg(contrast)));
     }
