@@ -37,9 +37,9 @@ HelperCommand helperCommand(const QStringList &privilegeStep, QByteArray request
     if (step.isEmpty() && geteuid() != 0)
         step = pkexecStep();
     if (step.isEmpty())
-        return {{helperProgram(), {}, std::move(request), false, true}};
+        return {{helperProgram(), {}, std::move(request), /*forwardOutput=*/false, /*ownSession=*/true}};
     const QString program = step.takeFirst();
-    return {{program, step << helperProgram(), std::move(request), false, true},
+    return {{program, step << helperProgram(), std::move(request), /*forwardOutput=*/false, /*ownSession=*/true},
             true,
             QStringList{program} == pkexecStep()};
 }
@@ -61,8 +61,8 @@ void explainRefusal(const HelperCommand &command, const ProcessResult &result, Q
                               {QStringLiteral("--action-id"), AppIdentity::writeHostsAction,
                                QStringLiteral("--process"), QString::number(QCoreApplication::applicationPid())},
                               {},
-                              false,
-                              true};
+                              /*forwardOutput=*/false,
+                              /*ownSession=*/true};
     runProcess(pkcheck, context,
                [done = std::move(done), report = errorOutputMessage(result.errorOutput)](const ProcessResult &check) {
                    const bool challenge = check.exitedNormally && check.status == pkcheckChallenge;

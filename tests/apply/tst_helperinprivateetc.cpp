@@ -128,6 +128,40 @@ private slots:
         QFile::remove(u"/etc/hosts.real"_s);
     }
 
+    // The answers to requests the helper refuses before it looks at any file, as the program reads them.
+    void refusedRequests_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        const QByteArray valid = HelperAnswer::request(QString::fromUtf8(oldFile), QString::fromUtf8(newFile));
+        QTest::newRow("an argument") << valid << QStringList{u"/tmp/hosts"_s} << "malformed\n"_ba << 2;
+        QTest::newRow("no header") << "127.0.0.1 localhost\n"_ba << QStringList() << "malformed\n"_ba << 2;
+        QTest::newRow("cut short") << valid.chopped(1) << QStringList() << "malformed\n"_ba << 2;
+        QTest::newRow("200,000 bytes") << "0 200000\n"_ba + QByteArray(200'000, '#') << QStringList()
+                                       << "too-large\n"_ba << 3;
+        QTest::newRow("not UTF-8") << "0 2\n\xFF\n"_ba << QStringList() << "not-utf8\n"_ba << 4;
+        QTest::newRow("a NUL") << "0 2\n\0\n"_ba << QStringList() << "nul\n"_ba << 5;
+    }
+
+    void refusedRequests()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QProcess helper;
+        helper.start(PrivilegedWriter::helperProgram(), arguments);
+        helper.write(request);
+        helper.closeWriteChannel();
+        QVERIFY(helper.waitForFinished(10000));
+        QCOMPARE(helper.readAllStandardOutput(), answer);
+        QCOMPARE(helper.exitCode(), status);
+        QCOMPARE(readBytes(hostsPath), oldFile);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
     void writesTheFileItself()
     {
         QVERIFY(run({u"chown"_s, u"65534:65534"_s, hostsPath}));

@@ -61,7 +61,7 @@ constexpr const AnswerForm &formOf(Answer answer)
         if (form.answer == answer)
             return form;
     }
-    return answerForms[0];
+    return answerForms[std::size(answerForms) - 1];
 }
 
 constexpr std::optional<Answer> answerWithCode(std::string_view code)
