@@ -6,33 +6,6 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
-
-// Whether `text`, case-folded, contains `needle`, an all-ASCII text already folded. Characters beyond
-// ASCII in the text are folded one by one, as Qt's case-insensitive search does.
-bool containsFolded(QStringView text, QStringView needle)
-{
-    const auto fold = [](char16_t c) -> char16_t {
-        if (c < 0x80)
-            return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
-        return QChar::toCaseFolded(c);
-    };
-    const qsizetype last = text.size() - needle.size();
-    const char16_t first = needle.isEmpty() ? 0 : needle.front().unicode();
-    for (qsizetype i = 0; i <= last; ++i) {
-        if (fold(text[i].unicode()) != first)
-            continue;
-        qsizetype k = 1;
-        while (k < needle.size() && fold(text[i + k].unicode()) == needle[k].unicode())
-            ++k;
-        if (k == needle.size())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 EntryFilterModel::EntryFilterModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -96,10 +69,6 @@ void EntryFilterModel::setFilterText(const QString &text)
         const QString previous = m_foldedNeedle;
         m_needle = needle;
         m_foldedNeedle = needle.toCaseFolded();
-        m_asciiNeedle = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        // Set in place: Qt 6.4 copies a matcher without the view of the pattern it searches with.
-        m_matcher.setCaseSensitivity(Qt::CaseInsensitive);
-        m_matcher.setPattern(m_needle);
         // A longer text can only match rows the shorter one matched: only the rows shown need testing.
         refilter(!previous.isEmpty() && m_foldedNeedle.contains(previous));
     }
@@ -128,31 +97,27 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
 bool EntryFilterModel::matches(int row) const
 {
     const EntryListModel::RowTexts texts = m_source->textsAt(row);
-    const auto holds = [&](QStringView text) {
-        return m_asciiNeedle ? containsFolded(text, m_foldedNeedle) : m_matcher.indexIn(text) >= 0;
-    };
+    const auto holds = [&](QStringView text) { return text.contains(m_needle, Qt::CaseInsensitive); };
     return holds(texts.ip) || std::any_of(texts.hostnames.cbegin(), texts.hostnames.cend(), holds);
 }
 
-std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidates) const
+std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidates)
 {
-    std::vector<int> rows;
-    const auto test = [&](int row) {
-        if (m_needle.isEmpty() || matches(row))
-            rows.push_back(row);
-    };
-    if (candidates) {
-        std::for_each(candidates->cbegin(), candidates->cend(), test);
-    } else {
-        const int total = m_source ? m_source->rowCount() : 0;
-        for (int row = 0; row < total; ++row)
-            test(row);
+    if (!m_source)
+        return {};
+    if (m_needle.isEmpty()) {
+        std::vector<int> rows(std::size_t(m_source->rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
     }
-    return rows;
+    if (m_rowText.isEmpty())
+        m_rowText.build(*m_source);
+    return m_rowText.rowsContaining(m_foldedNeedle, candidates);
 }
 
 void EntryFilterModel::rebuild()
 {
+    m_rowText.clear();
     m_mapped = !m_needle.isEmpty();
     m_rows = m_mapped ? matchingRows() : std::vector<int>();
 }
@@ -208,6 +173,7 @@ void EntryFilterModel::refilter(bool narrowing)
     if (m_needle.isEmpty()) {
         m_mapped = false;
         m_rows = {};
+        m_rowText.clear();
     }
 }
 
@@ -218,6 +184,7 @@ int EntryFilterModel::lowerBound(int sourceRow) const
 
 void EntryFilterModel::sourceRowsInserted(int first, int last)
 {
+    m_rowText.clear();
     if (!m_mapped) {
         endInsertRows();
         return;
@@ -254,6 +221,7 @@ void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsRemoved(int first, int last)
 {
+    m_rowText.clear();
     if (m_mapped) {
         const int removed = last - first + 1;
         const auto from = m_rows.begin() + lowerBound(first);
@@ -283,6 +251,7 @@ void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destina
 
 void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 {
+    m_rowText.clear();
     if (m_mapped) {
         const int moved = last - first + 1;
         // Where each source row stands after the move.
@@ -307,6 +276,7 @@ void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 void EntryFilterModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                          const QList<int> &roles)
 {
+    m_rowText.clear();
     const int first = m_mapped ? lowerBound(topLeft.row()) : topLeft.row();
     const int last = m_mapped ? lowerBound(bottomRight.row() + 1) - 1 : bottomRight.row();
     if (last >= first)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "EntryListModel.h"
+#include "FoldedRowText.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QStringMatcher>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -41,7 +41,7 @@ private:
     int sourceRow(int row) const { return m_mapped ? m_rows[std::size_t(row)] : row; }
     bool matches(int sourceRow) const;
     // The source rows that match, ascending: among all rows, or among `candidates` alone.
-    std::vector<int> matchingRows(const std::vector<int> *candidates = nullptr) const;
+    std::vector<int> matchingRows(const std::vector<int> *candidates = nullptr);
     void rebuild();
     // Goes over to the rows of a new text by removals and insertions, so that rows shown under both keep
     // their items; by a reset when the change is scattered over many places. When `narrowing`, the new
@@ -61,10 +61,9 @@ private:
     QString m_filterText;
     // The trimmed filter text; empty: every row shows.
     QString m_needle;
-    // The text case-folded, and whether it is all ASCII, the common case searched without the matcher.
     QString m_foldedNeedle;
-    bool m_asciiNeedle = true;
-    QStringMatcher m_matcher;
+    // The rows' text for searching, built when the filter text changes and dropped when the rows do.
+    FoldedRowText m_rowText;
     // Whether the rows shown are those of m_rows, the source rows ascending, rather than all of them.
     bool m_mapped = false;
     std::vector<int> m_rows;
