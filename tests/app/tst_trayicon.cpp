@@ -6,6 +6,7 @@
 #include "TrayColour.h"
 #include "TrayItem.h"
 #include "model/HostsStore.h"
+#include "platform/DesktopPlatform.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -187,6 +188,8 @@ void TestTrayIcon::symbolicIconTakesTheTraysColour()
 
 void TestTrayIcon::paletteChangeRedrawsTheIcon()
 {
+    if (DesktopPlatform::trayColoursIcons())
+        QSKIP("the menu bar colours the icon itself here");
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("hosts")));
     QVERIFY(file.open(QIODevice::WriteOnly));
