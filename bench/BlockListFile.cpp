@@ -61,17 +61,22 @@ std::string blockListText(int mappings)
     return text;
 }
 
-QString writeBlockList(const QString &folder, int mappings)
+QString writeBlockListInto(const QString &folder, int mappings)
 {
     const QString path = folder + QStringLiteral("/hosts-%1").arg(mappings);
-    QFile file(path);
-    const std::string text = blockListText(mappings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+    if (!writeBlockList(path, mappings))
         qFatal("Could not write the generated hosts file %s", qPrintable(path));
     return path;
 }
 
 } // namespace
+
+bool writeBlockList(const QString &path, int mappings)
+{
+    QFile file(path);
+    const std::string text = blockListText(mappings);
+    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
 
 const QString &blockListFile(int mappings)
 {
@@ -81,6 +86,6 @@ const QString &blockListFile(int mappings)
         qFatal("Could not create a temporary folder for the generated hosts files");
     auto found = paths.find(mappings);
     if (found == paths.end())
-        found = paths.insert(mappings, writeBlockList(folder.path(), mappings));
+        found = paths.insert(mappings, writeBlockListInto(folder.path(), mappings));
     return *found;
 }

@@ -6,3 +6,6 @@
 // The path of a generated hosts file with exactly `mappings` mappings in the style of a downloaded block
 // list. Each size is written once per run, into a temporary folder removed at exit.
 const QString &blockListFile(int mappings);
+
+// Writes such a file to `path`; false when it cannot be written.
+bool writeBlockList(const QString &path, int mappings);

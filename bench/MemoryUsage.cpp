@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 std::size_t heapBytesInUse()
 {
@@ -24,4 +25,14 @@ std::size_t residentBytes()
 void releaseFreeHeap()
 {
     malloc_trim(0);
+}
+
+std::size_t peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024; // given in kB
+    }
+    return 0;
 }

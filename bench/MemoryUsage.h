@@ -11,3 +11,6 @@ std::size_t residentBytes();
 
 // Hands freed heap memory back to the system, so that a following resident-size delta shows new memory.
 void releaseFreeHeap();
+
+// The highest resident set size of the process so far (VmHWM in /proc/self/status).
+std::size_t peakResidentBytes();

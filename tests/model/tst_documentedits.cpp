@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QStringList describe(const QList<HostEntry> &entries)
+{
+    QStringList out;
+    for (const HostEntry &entry : entries)
+        out << (entry.isEnabled ? u"on "_s : u"off "_s) + entry.ip + u' ' + entry.hostnames.join(u' ');
+    return out;
+}
+} // namespace
+
+// The store answers the unsaved-changes test from its count of edits where that decides it, and reloads an
+// unchanged file by reusing what it parsed before; both must agree with the text it writes.
+class TestDocumentEdits : public QObject {
+    Q_OBJECT
+private slots:
+    // Each edit is a step: "toggle NAME", "remove NAME" or "add IP NAME".
+    void unsavedChangesFollowTheText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("unsaved");
+        const QByteArray two = "10.0.0.1 a.test\n# 10.0.0.2 b.test\n";
+        QTest::newRow("switched") << two << QStringList{u"toggle a.test"_s} << true;
+        QTest::newRow("switched twice") << two << QStringList{u"toggle b.test"_s, u"toggle b.test"_s} << false;
+        QTest::newRow("removed") << two << QStringList{u"remove b.test"_s} << true;
+        QTest::newRow("added") << two << QStringList{u"add 10.0.0.3 c.test"_s} << true;
+        QTest::newRow("added and removed again")
+            << two << QStringList{u"add 10.0.0.3 c.test"_s, u"remove c.test"_s} << false;
+        QTest::newRow("removed and another added")
+            << two << QStringList{u"remove a.test"_s, u"add 10.0.0.3 c.test"_s} << true;
+        // The file's last line, without a line feed, is already in the form an added mapping is written in.
+        QTest::newRow("the last line removed and written again as added")
+            << QByteArray("# hosts\n10.0.0.1\ta.test") << QStringList{u"remove a.test"_s, u"add 10.0.0.1 a.test"_s}
+            << false;
+        QTest::newRow("removed, added again and switched")
+            << QByteArray("10.0.0.1\ta.test")
+            << QStringList{u"remove a.test"_s, u"add 10.0.0.1 a.test"_s, u"toggle a.test"_s} << true;
+    }
+
+    void unsavedChangesFollowTheText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, unsaved);
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        for (const QString &step : steps) {
+            const QStringList words = step.split(u' ');
+            if (words[0] == u"toggle")
+                store->toggle(entryNamed(*store, words[1]).id);
+            else if (words[0] == u"remove")
+                store->remove(entryNamed(*store, words[1]).id);
+            else
+                QVERIFY(store->add(words[1], {words[2]}));
+        }
+        QCOMPARE(store->serialized() != store->baseline(), unsaved);
+        QCOMPARE(store->hasUnsavedChanges(), unsaved);
+    }
+
+    // Reloading the same text after edits gives what a fresh load gives: every edit gone, new ids, the same
+    // lists and text; and edits after it work on the reloaded model.
+    void reloadOfTheSameTextDropsEveryEdit()
+    {
+        StoreFixture fixture("127.0.0.1 localhost\n10.0.0.1 a.test\n# 10.0.0.2 b.test\n10.0.0.3 c.test\n# end\n");
+        const auto store = fixture.makeStore();
+        const QList<QUuid> idsBefore = store->order();
+        store->toggle(entryNamed(*store, u"a.test"_s).id);
+        store->remove(entryNamed(*store, u"c.test"_s).id);
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"added.test"_s}));
+        QVERIFY(store->hasUnsavedChanges());
+
+        store->load();
+        const auto fresh = fixture.makeStore();
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(store->serialized(), fresh->serialized());
+        QCOMPARE(store->baseline(), fresh->baseline());
+        QCOMPARE(store->lines().size(), fresh->lines().size());
+        QCOMPARE(describe(store->customEntries()), describe(fresh->customEntries()));
+        QCOMPARE(describe(store->systemEntries()), describe(fresh->systemEntries()));
+        QCOMPARE(store->customCount(), 3);
+        QCOMPARE(store->activeCustomCount(), 2);
+        QCOMPARE(store->order().size(), idsBefore.size());
+        for (const QUuid &id : idsBefore)
+            QVERIFY2(!store->entries().contains(id), "every id is new after a reload");
+
+        // The names of the dropped edits are free and taken again as the file has them.
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"added.test"_s}));
+        QVERIFY(!store->add(u"10.0.0.9"_s, {u"C.TEST"_s}));
+        store->remove(entryNamed(*store, u"b.test"_s).id);
+        QCOMPARE(store->serialized(),
+                 u"127.0.0.1 localhost\n10.0.0.1 a.test\n10.0.0.3 c.test\n# end\n\n10.0.0.9\tadded.test\n"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentEdits)
+#include "tst_documentedits.moc"

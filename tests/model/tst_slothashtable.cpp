@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/SlotHashTable.h"
+
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+std::set<quint32> slotsUnder(const SlotHashTable &table, quint32 key)
+{
+    std::set<quint32> found;
+    table.anyOf(key, [&](quint32 slot) {
+        found.insert(slot);
+        return false;
+    });
+    return found;
+}
+
+} // namespace
+
+// The table behind the id and hostname lookups: probe runs that collide, wrap around the end of the table and
+// lose cells in the middle must still find every pair that is left.
+class TestSlotHashTable : public QObject {
+    Q_OBJECT
+private slots:
+    void removalKeepsEveryOtherPairReachable_data()
+    {
+        QTest::addColumn<quint32>("keyStep");
+        QTest::addColumn<quint32>("keyBase");
+        QTest::newRow("every key in one cell's run") << quint32(1u << 24) << quint32(0);
+        QTest::newRow("runs that wrap past the last cell") << quint32(1u << 24) << quint32(0xFFFF);
+        QTest::newRow("neighbouring homes") << quint32(1) << quint32(0);
+        QTest::newRow("spread keys") << quint32(2654435761u) << quint32(7);
+    }
+
+    void removalKeepsEveryOtherPairReachable()
+    {
+        QFETCH(quint32, keyStep);
+        QFETCH(quint32, keyBase);
+        constexpr quint32 count = 300;
+        SlotHashTable table;
+        std::vector<SlotHashTable::Pair> pairs;
+        for (quint32 i = 0; i < count; ++i)
+            pairs.push_back({keyBase + i * keyStep, i});
+        table.build(pairs);
+        // Two more under the first key, inserted one by one.
+        table.insert(keyBase, count);
+        table.insert(keyBase, count + 1);
+
+        for (quint32 i = 0; i < count; i += 3)
+            table.remove(keyBase + i * keyStep, i);
+        table.remove(keyBase, count + 1);
+        table.remove(keyBase + keyStep, 999); // not there: nothing happens
+
+        for (quint32 i = 0; i < count; ++i) {
+            std::set<quint32> expected;
+            for (quint32 k = 0; k < count; ++k) {
+                if (keyBase + k * keyStep == keyBase + i * keyStep && k % 3 != 0)
+                    expected.insert(k);
+            }
+            if (i == 0 || keyBase + i * keyStep == keyBase)
+                expected.insert(count);
+            QCOMPARE(slotsUnder(table, keyBase + i * keyStep), expected);
+        }
+        QCOMPARE(table.size(), qsizetype(count - count / 3 + 1));
+    }
+
+    void keepSlotsBelowDropsTheRest()
+    {
+        SlotHashTable table;
+        for (quint32 i = 0; i < 100; ++i)
+            table.insert(i % 7, i);
+        table.keepSlotsBelow(50);
+        QCOMPARE(table.size(), qsizetype(50));
+        QVERIFY(!table.anyOf(3, [](quint32 slot) { return slot >= 50; }));
+        QVERIFY(table.anyOf(3, [](quint32 slot) { return slot == 45; }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSlotHashTable)
+#include "tst_slothashtable.moc"
