@@ -33,6 +33,11 @@ void HostsStore::remove(const QUuid &id)
     emit documentChanged();
 }
 
+QList<bool> HostsStore::refusedByAdd(const QStringList &hostnames) const
+{
+    return m_document.refusedByAdd(hostnames);
+}
+
 bool HostsStore::add(const QString &ip, const QStringList &hostnames)
 {
     resortIfLocaleChanged();

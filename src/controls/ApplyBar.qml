@@ -10,11 +10,15 @@ Rectangle {
     id: root
 
     required property HostsStore store
+    // The stop before Discard in the Tab chain.
+    property Item stopBefore: null
+    readonly property Item firstStop: discardButton
+    readonly property Item lastStop: applyButton.enabled ? applyButton : discardButton
 
     // The keys the shortcut is written with on this platform: Ctrl is Command on macOS.
     readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 18
     color: Theme.withAlpha(Theme.orange, 0.08)
 
@@ -22,8 +26,8 @@ Rectangle {
         id: row
 
         anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+        anchors.leftMargin: Theme.sectionPadding
+        anchors.rightMargin: Theme.sectionPadding
         anchors.topMargin: 9
         anchors.bottomMargin: 9
         spacing: 10
@@ -37,6 +41,8 @@ Rectangle {
 
         Text {
             text: qsTr("Unsaved changes")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("Unsaved changes")
             color: Theme.secondaryLabel
             font.pixelSize: Theme.captionSize
             font.weight: Font.Medium
@@ -51,7 +57,10 @@ Rectangle {
 
             objectName: "discardButton"
             text: qsTr("Discard")
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            KeyNavigation.backtab: root.stopBefore
+            Keys.onReturnPressed: discardButton.clicked()
+            Keys.onEnterPressed: discardButton.clicked()
             contentItem: Text {
                 text: discardButton.text
                 color: Theme.secondaryLabel
@@ -60,6 +69,11 @@ Rectangle {
             }
 
             onClicked: root.store.load()
+
+            FocusRing {
+                radius: 4
+                shown: discardButton.activeFocus
+            }
         }
 
         AbstractButton {
@@ -68,7 +82,9 @@ Rectangle {
             objectName: "applyButton"
             enabled: !root.store.isApplying
             opacity: applyButton.enabled ? 1 : 0.6
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Keys.onReturnPressed: applyButton.clicked()
+            Keys.onEnterPressed: applyButton.clicked()
             leftPadding: 12
             rightPadding: 12
             topPadding: 5
@@ -79,7 +95,7 @@ Rectangle {
             Accessible.description: ""
             ToolTip.text: qsTr("Apply changes (%1)").arg(root.shortcutText)
             ToolTip.visible: applyButton.hovered
-            ToolTip.delay: 500
+            ToolTip.delay: Theme.tooltipDelay
 
             onClicked: root.store.apply()
 
@@ -110,19 +126,29 @@ Rectangle {
                     orientation: Gradient.Horizontal
                     GradientStop {
                         position: 0
-                        color: Theme.teal
+                        color: Theme.applyStart
                     }
                     GradientStop {
                         position: 1
-                        color: Theme.green
+                        color: Theme.applyEnd
                     }
                 }
             }
 
+            FocusRing {
+                radius: height / 2
+                shown: applyButton.activeFocus
+            }
+
+            // Taken while the bar is shown, also during an apply, when it does nothing: the key never
+            // reaches the focused control, which would read it as a plain Return.
             Shortcut {
                 sequences: ["Ctrl+Return", "Ctrl+Enter"]
-                enabled: applyButton.enabled
-                onActivated: applyButton.clicked()
+                enabled: root.visible
+                onActivated: {
+                    if (applyButton.enabled)
+                        applyButton.clicked();
+                }
             }
         }
     }

@@ -8,6 +8,10 @@ Rectangle {
 
     required property string text
     required property color tint
+    // The text in the same hue, legible on the capsule.
+    required property color textColor
+    // Drawn struck out: a hostname the store would not add.
+    property bool struckOut: false
 
     implicitWidth: label.implicitWidth + 14
     implicitHeight: label.implicitHeight + 6
@@ -19,9 +23,10 @@ Rectangle {
 
         anchors.centerIn: parent
         text: root.text
-        color: root.tint
+        color: root.textColor
         font.family: Theme.monospaceFamily
         font.pixelSize: 10
         font.weight: Font.Medium
+        font.strikeout: root.struckOut
     }
 }

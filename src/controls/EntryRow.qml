@@ -3,43 +3,59 @@ import QtQuick
 import QtQuick.Controls
 import Vandrell.Controls
 
-// One host mapping: its state, first hostname, further-name count and address. Clicking switches it on or
-// off; the trash button shown on hover and the context menu remove it. Built-in mappings are dimmed,
-// locked and offer no action. Every action only stages a change in the store.
-Item {
+// One host mapping: its state, first hostname, further-name count and address. Clicking, Space or Return
+// switches it on or off; the Remove button shown on hover or focus, Delete and the context menu (right
+// click, Menu, Shift+F10) remove it. Built-in mappings are dimmed, locked and offer no action. The row
+// only asks: the list that holds it stages the change in the store.
+FocusScope {
     id: root
 
-    required property HostsStore store
     required property var entryId
     required property string ip
     required property var hostnames
     required property bool isEnabled
     required property bool isSystem
+    // Whether Tab stops at this row: the list makes only its current row a stop and moves between rows
+    // with the arrow keys.
+    property bool tabStop: false
 
+    // The row's first stop in the Tab chain, and the stops before it and after its Remove button.
+    readonly property Item switchItem: toggleButton
+    property Item stopBefore: null
+    property Item stopAfter: null
     readonly property bool hovering: hover.hovered
-    readonly property string accessibleLabel: root.hostnames.join(", ") + ", " + root.ip
-                                              + (root.isSystem ? qsTr(", system entry, locked") : "")
-    readonly property string accessibleValue: root.isEnabled ? qsTr("on") : qsTr("off")
+    // The Remove button shows while the pointer is over the row or the keyboard is on it.
+    readonly property bool showsRemove: !root.isSystem && (root.hovering || root.activeFocus)
+    readonly property string accessibleLabel: root.hostnames.join(", ") + ", " + root.ip + (root.isSystem ? qsTr(", system entry, locked") : "")
     readonly property string accessibleHint: root.isSystem ? "" : qsTr("Toggles this entry on or off.")
+
+    signal toggleRequested
+    signal removeRequested
 
     function toggle() {
         if (!root.isSystem)
-            root.store.toggle(root.entryId);
+            root.toggleRequested();
     }
     function remove() {
         if (!root.isSystem)
-            root.store.remove(root.entryId);
+            root.removeRequested();
     }
-    function openContextMenu() {
+    // Opens the context menu at the pointer, or below the row's name when asked from the keyboard.
+    function openContextMenu(fromKeyboard: bool) {
         if (root.isSystem)
             return;
         const menu = contextMenu.createObject(root);
         menu.closed.connect(menu.destroy);
-        menu.popup();
+        if (fromKeyboard) {
+            menu.popup(toggleButton, Theme.rowPadding, toggleButton.height);
+            menu.currentIndex = 0;
+        } else {
+            menu.popup();
+        }
     }
 
-    implicitWidth: 344
-    implicitHeight: toggleButton.implicitHeight + 14
+    implicitWidth: Theme.panelWidth - 2 * Theme.listPadding
+    implicitHeight: toggleButton.implicitHeight + 2 * Theme.rowVerticalPadding
     opacity: root.isSystem ? 0.75 : 1
 
     HoverHandler {
@@ -48,45 +64,74 @@ Item {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: root.openContextMenu()
+        onTapped: root.openContextMenu(false)
     }
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.cornerRadius
         color: root.hovering ? Theme.primaryLabelAt(0.06) : "transparent"
     }
 
-    AbstractButton {
+    FocusRing {
+        anchors.margins: 0
+        radius: Theme.cornerRadius
+        shown: toggleButton.activeFocus
+    }
+
+    // The switch: the whole row apart from the Remove button. It is what assistive tools see of the row.
+    Item {
         id: toggleButton
 
         objectName: "toggleButton"
         anchors.left: parent.left
-        anchors.leftMargin: 10
+        anchors.leftMargin: Theme.rowPadding
         anchors.right: trailing.visible ? trailing.left : parent.right
-        anchors.rightMargin: trailing.visible ? 8 : 10
+        anchors.rightMargin: trailing.visible ? 8 : Theme.rowPadding
         anchors.verticalCenter: parent.verticalCenter
         enabled: !root.isSystem
-        hoverEnabled: false
-        focusPolicy: Qt.NoFocus
-        implicitHeight: label.implicitHeight
+        focus: true
+        activeFocusOnTab: root.tabStop
+        KeyNavigation.backtab: root.stopBefore
+        KeyNavigation.tab: trash.visible ? trash : root.stopAfter
 
-        Accessible.role: Accessible.Button
+        Accessible.role: Accessible.CheckBox
         Accessible.name: root.accessibleLabel
         Accessible.description: root.accessibleHint
         Accessible.checkable: true
         Accessible.checked: root.isEnabled
-        AccessibleExtras.value: root.accessibleValue
-        AccessibleExtras.actions: [qsTr("Remove")]
-        AccessibleExtras.onActionTriggered: root.remove()
-        Accessible.onPressAction: root.toggle()
+        Accessible.focusable: !root.isSystem
 
-        onClicked: root.toggle()
+        Keys.onPressed: event => {
+            const plain = event.modifiers === Qt.NoModifier || event.modifiers === Qt.KeypadModifier;
+            if (plain && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                root.toggle();
+            } else if (plain && event.key === Qt.Key_Delete) {
+                root.remove();
+            } else if ((plain && event.key === Qt.Key_Menu) || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
+                root.openContextMenu(true);
+            } else {
+                return;
+            }
+            event.accepted = true;
+        }
 
-        contentItem: Item {
-            id: label
+        implicitHeight: texts.implicitHeight
 
-            implicitHeight: texts.implicitHeight
+        // What assistive tools call for the switch's press and toggle actions.
+        function accessiblePressAction() {
+            root.toggle();
+        }
+        function accessibleToggleAction() {
+            root.toggle();
+        }
+
+        TapHandler {
+            onTapped: root.toggle()
+        }
+
+        Item {
+            anchors.fill: parent
 
             StatusDot {
                 id: dot
@@ -127,7 +172,7 @@ Item {
                         font.weight: Font.Medium
                         color: root.isEnabled ? Theme.primaryLabel : Theme.secondaryLabel
 
-                        Behavior on color {
+                        Behavior on color  {
                             Spring {
                                 response: 0.15
                             }
@@ -168,11 +213,11 @@ Item {
         id: trailing
 
         anchors.right: parent.right
-        anchors.rightMargin: 10
+        anchors.rightMargin: Theme.rowPadding
         anchors.verticalCenter: parent.verticalCenter
         width: lock.visible ? lock.width : trash.width
         height: lock.visible ? lock.height : trash.height
-        visible: root.isSystem || root.hovering
+        visible: root.isSystem || root.showsRemove
 
         LockFillShape {
             id: lock
@@ -189,43 +234,51 @@ Item {
             id: trash
 
             objectName: "trashButton"
-            visible: !root.isSystem && root.hovering
-            focusPolicy: Qt.NoFocus
+            visible: root.showsRemove
+            focusPolicy: Qt.TabFocus
+            KeyNavigation.tab: root.stopAfter
+            KeyNavigation.backtab: toggleButton
             contentItem: TrashShape {
                 pointSize: 11
                 color: Theme.secondaryLabel
             }
             ToolTip.text: qsTr("Remove entry")
             ToolTip.visible: trash.hovered
-            ToolTip.delay: 500
-            Accessible.ignored: true
+            ToolTip.delay: Theme.tooltipDelay
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Remove entry")
+            Accessible.description: root.accessibleLabel
+            Keys.onReturnPressed: root.remove()
+            Keys.onEnterPressed: root.remove()
+            Keys.onDeletePressed: root.remove()
 
             onClicked: root.remove()
+
+            // What assistive tools call for the button's press action.
+            function accessiblePressAction() {
+                root.remove();
+            }
+
+            FocusRing {
+                radius: 4
+                shown: trash.activeFocus
+            }
         }
     }
 
     Component {
         id: contextMenu
 
-        Menu {
-            id: menu
-
-            MenuItem {
+        PanelMenu {
+            PanelMenuItem {
                 objectName: "toggleItem"
                 text: root.isEnabled ? qsTr("Turn Off") : qsTr("Turn On")
                 onTriggered: root.toggle()
             }
-            MenuItem {
-                id: removeItem
-
+            PanelMenuItem {
                 objectName: "removeItem"
                 text: qsTr("Remove")
-                contentItem: Text {
-                    text: removeItem.text
-                    font: removeItem.font
-                    color: Theme.red
-                    verticalAlignment: Text.AlignVCenter
-                }
+                textColor: Theme.redText
                 onTriggered: root.remove()
             }
         }

@@ -8,6 +8,8 @@
 
 QVariant HostsInput::parse(const QString &text) const
 {
+    if (text.size() > maximumLength())
+        return {};
     const auto parsed = HostsParser::parseInput(trimmedView(text));
     if (!parsed)
         return {};

@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Vandrell.Controls
 
 // The add-entry field. The trimmed text is parsed on every change; while it is a mapping, chips preview it
-// (the address in teal, then each hostname in green) and the frame and plus icon turn green. Return stages
-// the mapping and empties the field, but only when the store took it.
+// (the address in teal, then each hostname in green) and the frame and plus icon turn green. A hostname
+// the store would not add (mapped already, or a built-in name) shows as a refused chip; when it would add
+// nothing, or the text is longer than the field takes, the frame shows the refusal. Return stages the
+// mapping and empties the field, but only when the store took it.
 Item {
     id: root
 
@@ -13,9 +15,28 @@ Item {
     property alias text: field.text
     // Follows the field's keyboard focus; setting it gives or takes the focus.
     property bool inputFocused: false
+    // The stop before the field in the Tab chain.
+    property Item stopBefore: null
+    readonly property Item fieldStop: field
 
     readonly property var parsed: HostsInput.parse(field.text)
-    readonly property bool valid: root.parsed !== undefined
+    // Follows the store: what add would leave out changes with the file.
+    property int storeRevision: 0
+    // For each parsed hostname, whether add would leave it out.
+    readonly property var refused: {
+        void root.storeRevision;
+        return root.parsed === undefined ? [] : root.store.refusedByAdd(root.parsed.hosts);
+    }
+    readonly property bool tooLong: field.length > HostsInput.maximumLength
+    readonly property string tooLongText: qsTr("Too long: at most %1 characters").arg(HostsInput.maximumLength)
+    // The text is a mapping that add would take, at least in part.
+    readonly property bool valid: root.parsed !== undefined && root.refused.some(refused => !refused)
+    // The text is a mapping add would refuse whole, or more than the field takes.
+    readonly property bool rejected: root.tooLong || (root.parsed !== undefined && !root.valid)
+
+    function focusField() {
+        field.forceActiveFocus();
+    }
 
     function addEntry() {
         const parsed = HostsInput.parse(field.text);
@@ -32,8 +53,9 @@ Item {
         if (parsed === undefined)
             return; // the row fades out with the chips it showed
         const keys = root.chipKeys(parsed.hosts);
+        const refused = root.refused;
         if (chips.count === 0)
-            chips.append({ label: parsed.ip, address: true, key: "" });
+            chips.append({ label: parsed.ip, address: true, key: "", refused: false });
         else if (chips.get(0).label !== parsed.ip)
             chips.setProperty(0, "label", parsed.ip);
         for (let i = chips.count - 1; i >= 1; --i) {
@@ -42,17 +64,19 @@ Item {
         }
         for (let i = 0; i < keys.length; ++i) {
             const at = i + 1;
-            if (at < chips.count && chips.get(at).key === keys[i])
-                continue;
-            let found = -1;
-            for (let j = at + 1; j < chips.count; ++j) {
-                if (chips.get(j).key === keys[i])
-                    found = j;
+            if (!(at < chips.count && chips.get(at).key === keys[i])) {
+                let found = -1;
+                for (let j = at + 1; j < chips.count; ++j) {
+                    if (chips.get(j).key === keys[i])
+                        found = j;
+                }
+                if (found >= 0)
+                    chips.move(found, at, 1);
+                else
+                    chips.insert(at, { label: parsed.hosts[i], address: false, key: keys[i], refused: false });
             }
-            if (found >= 0)
-                chips.move(found, at, 1);
-            else
-                chips.insert(at, { label: parsed.hosts[i], address: false, key: keys[i] });
+            if (chips.get(at).refused !== (refused[i] === true))
+                chips.setProperty(at, "refused", refused[i] === true);
         }
     }
 
@@ -65,6 +89,7 @@ Item {
     }
 
     onParsedChanged: root.syncChips()
+    onRefusedChanged: root.syncChips()
     onInputFocusedChanged: {
         if (root.inputFocused && !field.activeFocus)
             field.forceActiveFocus();
@@ -72,8 +97,16 @@ Item {
             field.focus = false;
     }
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: column.implicitHeight + 24
+
+    Connections {
+        target: root.store
+
+        function onDocumentChanged() {
+            root.storeRevision++;
+        }
+    }
 
     ListModel {
         id: chips
@@ -91,7 +124,7 @@ Item {
             id: chipArea
 
             objectName: "chipArea"
-            property real shown: root.valid ? 1 : 0
+            property real shown: root.parsed !== undefined || root.tooLong ? 1 : 0
 
             Layout.fillWidth: true
             Layout.preferredHeight: chipArea.shown * (chipRow.height + 6)
@@ -105,6 +138,22 @@ Item {
                 }
             }
 
+            Text {
+                objectName: "tooLongMessage"
+                visible: root.tooLong
+                y: (1 - chipArea.shown) * chipRow.height
+                width: parent.width
+                height: chipRow.height
+                verticalAlignment: Text.AlignVCenter
+                text: root.tooLongText
+                color: Theme.redText
+                font.pixelSize: Theme.captionSize
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: root.tooLongText
+            }
+
             ListView {
                 id: chipRow
 
@@ -112,6 +161,7 @@ Item {
                 readonly property bool animated: chipArea.shown === 1
 
                 objectName: "chipRow"
+                visible: !root.tooLong
                 y: (1 - chipArea.shown) * chipRow.height
                 width: parent.width
                 height: 16
@@ -125,9 +175,14 @@ Item {
 
                     required property string label
                     required property bool address
+                    required property bool refused
 
                     text: chip.label
-                    tint: chip.address ? Theme.teal : Theme.green
+                    tint: chip.address ? Theme.teal : chip.refused ? Theme.red : Theme.green
+                    textColor: chip.address ? Theme.tealText : chip.refused ? Theme.redText : Theme.greenText
+                    struckOut: chip.refused
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: chip.refused ? qsTr("%1, already mapped or built in").arg(chip.label) : chip.label
                 }
                 add: Transition {
                     enabled: chipRow.animated
@@ -162,10 +217,21 @@ Item {
             objectName: "fieldFrame"
             Layout.fillWidth: true
             implicitHeight: fieldRow.implicitHeight + 16
-            radius: 8
+            radius: Theme.cornerRadius
             color: Theme.primaryLabelAt(0.05)
             border.width: 1
-            border.color: root.valid ? Theme.withAlpha(Theme.green, 0.4) : Theme.primaryLabelAt(0.08)
+
+            // A click anywhere inside the drawn field focuses it, also on its padding.
+            TapHandler {
+                onTapped: field.forceActiveFocus()
+            }
+
+            FocusRing {
+                radius: frame.radius + Theme.focusRingWidth
+                shown: field.activeFocus
+            }
+            border.color: root.valid ? Theme.withAlpha(Theme.green, 0.4)
+                                     : root.rejected ? Theme.withAlpha(Theme.red, 0.6) : Theme.primaryLabelAt(0.08)
 
             Behavior on border.color {
                 Spring {
@@ -188,7 +254,7 @@ Item {
 
                     objectName: "plusIcon"
                     pointSize: 11
-                    color: root.valid ? Theme.green : Theme.secondaryLabel
+                    color: root.valid ? Theme.green : root.rejected ? Theme.red : Theme.secondaryLabel
 
                     Behavior on color {
                         Spring {
@@ -204,13 +270,25 @@ Item {
                     Layout.fillWidth: true
                     clip: true
                     selectByMouse: true
+                    // Never cut what is typed or pasted: longer text than the field takes is refused whole.
+                    maximumLength: 2147483647
+                    activeFocusOnTab: true
+                    KeyNavigation.backtab: root.stopBefore
                     color: Theme.primaryLabel
                     selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                     selectedTextColor: Theme.primaryLabel
                     font.family: Theme.monospaceFamily
                     font.pixelSize: Theme.calloutSize
+                    Accessible.role: Accessible.EditableText
                     Accessible.name: placeholder.text
+                    Accessible.description: root.tooLong ? root.tooLongText : ""
                     onAccepted: root.addEntry()
+                    // Ctrl+Return belongs to the apply bar, also while it cannot apply: never a plain Return.
+                    Keys.onPressed: event => {
+                        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                                && (event.modifiers & Qt.ControlModifier))
+                            event.accepted = true;
+                    }
                     onActiveFocusChanged: root.inputFocused = field.activeFocus
 
                     Text {

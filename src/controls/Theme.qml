@@ -18,14 +18,47 @@ QtObject {
     readonly property color orange: root.dark ? "#ff9f0a" : "#ff9500"
     readonly property color red: root.dark ? "#ff453a" : "#ff3b30"
 
-    // Label colours: the platform's text colour at decreasing opacity.
+    // Label colours: the platform's text colour at decreasing opacity, each raised as far as needed for
+    // 4.5:1 against the darkest strip it stands on (the panel's fill under a tint). Symbols that are not
+    // text keep the faint tertiary opacity.
     readonly property color text: root.palette.windowText
-    readonly property color primaryLabel: root.labelAt(0.85)
-    readonly property color secondaryLabel: root.labelAt(0.5)
-    readonly property color tertiaryLabel: root.labelAt(0.26)
+    readonly property color primaryLabel: root.legibleLabel(0.85)
+    readonly property color secondaryLabel: root.legibleLabel(0.5)
+    readonly property color tertiaryLabel: root.legibleLabel(0.26)
+    readonly property color tertiarySymbol: root.labelAt(0.26)
+
+    // The system colours as text: the same hue, darkened (light) or lightened (dark) until the text reads
+    // at 4.5:1 on a capsule or strip of its own colour at opacity 0.15.
+    readonly property color tealText: root.legibleHue(root.teal, 0.15)
+    readonly property color greenText: root.legibleHue(root.green, 0.15)
+    readonly property color redText: root.legibleHue(root.red, 0.15)
+    // The Apply capsule's gradient ends, darkened until its white label reads at 4.5:1.
+    readonly property color applyStart: root.darkenedBehind(root.teal, "white")
+    readonly property color applyEnd: root.darkenedBehind(root.green, "white")
+    readonly property real minimumContrast: 4.5
 
     // The colour behind the panel's sections.
     readonly property color panelBackground: root.palette.window
+    // The palette's accent: focus rings and the highlighted menu item.
+    readonly property color accent: root.palette.highlight
+    readonly property color accentText: root.palette.highlightedText
+
+    // Menus draw with the panel's own palette, whatever the style's controls take theirs from.
+    readonly property color menuBackground: root.palette.window
+    readonly property color menuBorder: root.labelAt(0.2)
+
+    // Sizes in points.
+    readonly property int panelWidth: 360
+    readonly property int listMaximumHeight: 380
+    readonly property int listPadding: 8
+    readonly property int cornerRadius: 8
+    readonly property int rowPadding: 10
+    readonly property int rowVerticalPadding: 7
+    readonly property int sectionPadding: 14
+    readonly property int focusRingWidth: 2
+
+    // Delays in milliseconds.
+    readonly property int tooltipDelay: 500
 
     // Text styles.
     readonly property int headlineSize: 13
@@ -42,5 +75,62 @@ QtObject {
     }
     function labelAt(alpha: real): color {
         return Qt.rgba(root.text.r, root.text.g, root.text.b, alpha);
+    }
+
+    // Contrast as the web content guidelines define it, of two opaque colours.
+    function luminance(c: color): real {
+        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    }
+    function contrast(a: color, b: color): real {
+        const la = root.luminance(a);
+        const lb = root.luminance(b);
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+    }
+    // `top` at its opacity over the opaque `bottom`.
+    function over(top: color, bottom: color): color {
+        return Qt.rgba(top.r * top.a + bottom.r * (1 - top.a), top.g * top.a + bottom.g * (1 - top.a),
+                       top.b * top.a + bottom.b * (1 - top.a), 1);
+    }
+    // The darkest ground a label stands on: the panel's fill under the strongest tint drawn behind text.
+    function darkestGround(): color {
+        const fill = Qt.rgba(root.panelBackground.r, root.panelBackground.g, root.panelBackground.b, 1);
+        const tints = [root.withAlpha(root.text, 0.07), root.withAlpha(root.orange, 0.08),
+                       root.withAlpha(root.red, 0.08)];
+        let worst = fill;
+        for (const tint of tints) {
+            const ground = root.over(tint, fill);
+            if (root.contrast(root.text, ground) < root.contrast(root.text, worst))
+                worst = ground;
+        }
+        return worst;
+    }
+    // The text colour at `alpha`, or at the lowest higher opacity that reaches the minimum contrast.
+    function legibleLabel(alpha: real): color {
+        const ground = root.darkestGround();
+        let a = alpha;
+        while (a < 1 && root.contrast(root.over(root.labelAt(a), ground), ground) < root.minimumContrast + 0.05)
+            a = Math.min(1, a + 0.01);
+        return root.labelAt(a);
+    }
+    // `hue` with its lightness moved away from the panel's until it reads on its own tint at `tint`.
+    function legibleHue(hue: color, tint: real): color {
+        const fill = Qt.rgba(root.panelBackground.r, root.panelBackground.g, root.panelBackground.b, 1);
+        const ground = root.over(root.withAlpha(hue, tint), fill);
+        let c = hue;
+        for (let i = 0; i < 100; ++i) {
+            if (root.contrast(c, ground) >= root.minimumContrast + 0.05)
+                break;
+            c = Qt.hsla(hue.hslHue, hue.hslSaturation,
+                        Math.max(0, Math.min(1, c.hslLightness + (root.dark ? 0.01 : -0.01))), 1);
+        }
+        return c;
+    }
+    // `hue` darkened until `textColor` reads on it.
+    function darkenedBehind(hue: color, textColor: color): color {
+        let c = hue;
+        while (c.hslLightness > 0 && root.contrast(textColor, c) < root.minimumContrast + 0.05)
+            c = Qt.hsla(hue.hslHue, hue.hslSaturation, Math.max(0, c.hslLightness - 0.01), 1);
+        return c;
     }
 }

@@ -118,11 +118,14 @@ public:
     int systemCount() const { return int(m_systemCount); }
 
     // Staged edits. toggle and remove ignore unknown ids and system entries; add drops the hostnames
-    // already mapped (ignoring case) and refuses when none is left. Each gives where its entry moved, left
-    // or arrived in its display list, or nothing when it changed nothing.
+    // refusedByAdd names and refuses when none is left. Each gives where its entry moved, left or arrived
+    // in its display list, or nothing when it changed nothing.
     std::optional<RowChange> toggle(const QUuid &id);
     std::optional<RowChange> remove(const QUuid &id);
     std::optional<RowChange> add(const QString &ip, const QStringList &hostnames);
+    // For each of `hostnames`, whether add leaves it out: a name mapped already (ignoring case), or any
+    // name of a mapping that would hold built-in names only, which would be locked once applied.
+    QList<bool> refusedByAdd(const QStringList &hostnames) const;
 
     // The complete text the model writes, ending in exactly one line feed.
     QString serialized() const;

@@ -61,17 +61,33 @@ std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
     return RowChange{List::Custom, from, -1};
 }
 
-std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, const QStringList &hostnames)
+QList<bool> HostsDocument::refusedByAdd(const QStringList &hostnames) const
 {
     // A hostname already mapped anywhere in the file, under any address and in any state, is dropped. The
     // known names are not extended while walking, so two new spellings of one name both stay.
-    QStringList kept;
+    QList<bool> refused;
+    refused.reserve(hostnames.size());
+    bool onlyBuiltIn = true;
     for (const QString &name : hostnames) {
         const QString lowered = HostnameKey::lowered(name);
         const bool known = m_hostnames.anyOf(HostnameKey::of(lowered),
                                              [&](Slot slot) { return isLive(slot) && hasHostname(slot, lowered); });
-        if (!known)
-            kept.append(name);
+        refused.append(known);
+        onlyBuiltIn = onlyBuiltIn && (known || HostEntry::systemHostnames().contains(name.toLower()));
+    }
+    // What is left would be a system entry, which can be neither switched off nor removed: refused whole.
+    if (onlyBuiltIn)
+        refused.fill(true);
+    return refused;
+}
+
+std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, const QStringList &hostnames)
+{
+    const QList<bool> refused = refusedByAdd(hostnames);
+    QStringList kept;
+    for (qsizetype i = 0; i < hostnames.size(); ++i) {
+        if (!refused[i])
+            kept.append(hostnames[i]);
     }
     if (kept.isEmpty() || m_records.size() >= rawLineBit)
         return std::nullopt;

@@ -126,6 +126,10 @@ public:
     Q_INVOKABLE void toggle(const QUuid &id);
     Q_INVOKABLE void remove(const QUuid &id);
     Q_INVOKABLE bool add(const QString &ip, const QStringList &hostnames);
+    // For each of `hostnames`, whether add would leave it out: a name mapped already, or any name of a
+    // mapping that would hold built-in names only (it would be locked once applied). When every name is
+    // left out, add refuses.
+    Q_INVOKABLE QList<bool> refusedByAdd(const QStringList &hostnames) const;
 
     // Writes the staged edits through the privileged writer. Returns at once; the outcome shows in
     // isApplying, lastError and the reloaded model.

@@ -21,7 +21,7 @@ Item {
         SparklesShape {
             anchors.horizontalCenter: parent.horizontalCenter
             pointSize: 24
-            color: Theme.tertiaryLabel
+            color: Theme.tertiarySymbol
         }
 
         Text {

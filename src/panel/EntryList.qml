@@ -22,10 +22,22 @@ ListView {
 
     signal systemToggleRequested
 
-    topMargin: 8
-    bottomMargin: 8
+    topMargin: Theme.listPadding
+    bottomMargin: Theme.listPadding
     spacing: 2
     clip: true
+    keyNavigationEnabled: true
+    // The current row follows the keyboard only; the pointer never moves it.
+    highlightFollowsCurrentItem: false
+    // While the keyboard is in the list it stays on the current row, also when that row changes or goes.
+    onActiveFocusChanged: {
+        if (root.activeFocus && root.currentItem && !root.currentItem.activeFocus)
+            root.currentItem.forceActiveFocus();
+    }
+    onCurrentItemChanged: {
+        if (root.activeFocus && root.currentItem)
+            root.currentItem.forceActiveFocus();
+    }
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
@@ -36,16 +48,36 @@ ListView {
         filterText: root.filterText
     }
 
+    // Rows ask; the list stages the change in the store. Only the current row is a stop of the Tab
+    // chain; the arrow keys move between rows.
     delegate: EntryRow {
+        id: row
+
         objectName: "entryRow"
-        x: 8
-        width: root.width - 16
-        store: root.store
+        x: Theme.listPadding
+        width: root.width - 2 * Theme.listPadding
+        tabStop: row.ListView.isCurrentItem
+        onToggleRequested: root.store.toggle(row.entryId)
+        onRemoveRequested: root.store.remove(row.entryId)
+        stopBefore: root.stopBefore
+        stopAfter: root.headerStop ?? root.stopAfter
     }
+
+    // The Tab chain through the list: the current row and its Remove button, then the system header. The
+    // list makes its footer before its rows, so Qt's chain, which follows the order of the items, would
+    // visit the header first; the stops are linked explicitly instead.
+    property Item stopBefore: null
+    property Item stopAfter: null
+    readonly property Item rowStop: root.currentItem && root.currentItem.visible ? root.currentItem.switchItem : null
+    readonly property Item headerStop: root.footerItem && root.footerItem.visible ? root.footerItem.headerStop : null
+    readonly property Item firstStop: root.rowStop ?? root.headerStop
+    readonly property Item lastStop: root.headerStop ?? root.rowStop
 
     header: customEntries.count === 0 ? emptyState : shownCustom.count === 0 ? noMatches : null
 
     footer: Item {
+        readonly property Item headerStop: section.headerStop
+
         width: root.width
         height: shownSystem.count > 0 ? section.height + 2 : 0
         visible: shownSystem.count > 0
@@ -54,14 +86,15 @@ ListView {
             id: section
 
             objectName: "systemSection"
-            x: 8
+            x: Theme.listPadding
             y: 2
-            width: root.width - 16
-            store: root.store
+            width: root.width - 2 * Theme.listPadding
             entries: shownSystem
             expanded: root.systemExpanded
             followsRows: shownCustom.count > 0
             onToggleRequested: root.systemToggleRequested()
+            stopBefore: root.rowStop ?? root.stopBefore
+            stopAfter: root.stopAfter
         }
     }
 
@@ -118,8 +151,8 @@ ListView {
 
         EmptyState {
             objectName: "emptyState"
-            x: 8
-            width: root.width - 16
+            x: Theme.listPadding
+            width: root.width - 2 * Theme.listPadding
         }
     }
 
@@ -128,8 +161,8 @@ ListView {
 
         Text {
             objectName: "noMatches"
-            x: 8
-            width: root.width - 16
+            x: Theme.listPadding
+            width: root.width - 2 * Theme.listPadding
             topPadding: 10
             bottomPadding: 10
             horizontalAlignment: Text.AlignHCenter

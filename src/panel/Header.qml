@@ -11,6 +11,9 @@ Item {
     id: root
 
     required property HostsStore store
+    // The stop after the actions button in the Tab chain.
+    property Item stopAfter: null
+    readonly property Item menuStop: menuButton
 
     // While the list is filtered, the subtitle tells how many custom entries match.
     property bool filtering: false
@@ -40,16 +43,22 @@ Item {
     function refresh() {
         root.store.load();
     }
+    // Opens the actions menu below its button; from the keyboard with its first item highlighted.
+    function openMenu(fromKeyboard: bool) {
+        menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4);
+        if (fromKeyboard)
+            menu.currentIndex = 0;
+    }
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 24
 
     RowLayout {
         id: row
 
         anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+        anchors.leftMargin: Theme.sectionPadding
+        anchors.rightMargin: Theme.sectionPadding
         anchors.topMargin: 12
         anchors.bottomMargin: 12
         spacing: 10
@@ -66,6 +75,8 @@ Item {
             Text {
                 objectName: "title"
                 text: qsTr("Vandrell")
+                Accessible.role: Accessible.Heading
+                Accessible.name: qsTr("Vandrell")
                 color: Theme.primaryLabel
                 font.family: root.titleFamily
                 font.pixelSize: Theme.headlineSize
@@ -91,71 +102,65 @@ Item {
             id: menuButton
 
             objectName: "moreActionsButton"
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            KeyNavigation.tab: root.stopAfter
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
+            Accessible.onPressAction: root.openMenu(false)
             contentItem: EllipsisCircleShape {
                 pointSize: 14
                 color: Theme.secondaryLabel
             }
+            Keys.onReturnPressed: root.openMenu(true)
+            Keys.onEnterPressed: root.openMenu(true)
+            Keys.onDownPressed: root.openMenu(true)
 
-            onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4)
+            onClicked: root.openMenu(menuButton.visualFocus)
+
+            FocusRing {
+                radius: height / 2
+                shown: menuButton.activeFocus
+            }
         }
     }
 
-    Menu {
+    PanelMenu {
         id: menu
 
         objectName: "actionsMenu"
-        // The menu is drawn inside the panel's window: keep it clear of the window's edges.
-        margins: 6
-        // As wide as its widest item, shortcut included.
-        width: {
-            let widest = 0;
-            for (let i = 0; i < menu.count; ++i)
-                widest = Math.max(widest, menu.itemAt(i).implicitWidth);
-            return Math.max(menu.implicitWidth, widest + menu.leftPadding + menu.rightPadding);
-        }
         // The item that opens the restore submenu looks like the others.
-        delegate: ShortcutMenuItem {}
+        delegate: PanelMenuItem {}
         // The backups are read each time the menu opens.
         onAboutToShow: backups.reload()
 
-        ShortcutMenuItem {
+        PanelMenuItem {
             objectName: "refreshItem"
             text: qsTr("Refresh")
             shortcut: refreshShortcut.nativeText
             onTriggered: root.refresh()
         }
-        ShortcutMenuItem {
+        PanelMenuItem {
             objectName: "openInEditorItem"
             text: qsTr("Open hosts file in editor")
             onTriggered: DesktopActions.openHostsInEditor(root.store)
         }
-        ShortcutMenuItem {
+        PanelMenuItem {
             objectName: "showBackupsItem"
             text: DesktopConventions.fileManagerIsFinder ? qsTr("Show backups in Finder")
                                                          : qsTr("Show backups in File Manager")
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
         // The backups, newest first; choosing one stages its text, which the apply bar then writes.
-        Menu {
+        PanelMenu {
             id: restoreMenu
 
             objectName: "restoreBackupMenu"
             title: qsTr("Restore Backup")
             enabled: backups.count > 0
-            margins: 6
-            width: {
-                let widest = 0;
-                for (let i = 0; i < restoreMenu.count; ++i)
-                    widest = Math.max(widest, restoreMenu.itemAt(i).implicitWidth);
-                return Math.max(restoreMenu.implicitWidth, widest + restoreMenu.leftPadding + restoreMenu.rightPadding);
-            }
 
             Instantiator {
                 model: backups
-                delegate: ShortcutMenuItem {
+                delegate: PanelMenuItem {
                     required property string path
                     required property string takenAt
                     required property string mappings
@@ -172,7 +177,7 @@ Item {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        PanelMenuItem {
             objectName: "quitItem"
             text: qsTr("Quit Vandrell")
             shortcut: quitShortcut.nativeText
@@ -193,37 +198,16 @@ Item {
         onActivated: root.refresh()
     }
 
+    // F10 opens the actions menu, as it opens a window's menu elsewhere.
+    Shortcut {
+        sequence: "F10"
+        onActivated: root.openMenu(true)
+    }
+
     Shortcut {
         id: quitShortcut
 
         sequence: "Ctrl+Q"
         onActivated: Qt.quit()
-    }
-
-    // A menu item that shows its keyboard shortcut at its trailing edge.
-    component ShortcutMenuItem: MenuItem {
-        id: item
-
-        property string shortcut
-
-        contentItem: RowLayout {
-            spacing: 16
-
-            Text {
-                Layout.fillWidth: true
-                leftPadding: item.indicator ? item.indicator.width : 0
-                text: item.text
-                font: item.font
-                color: item.enabled ? Theme.text : Theme.tertiaryLabel
-                verticalAlignment: Text.AlignVCenter
-            }
-            Text {
-                visible: item.shortcut.length > 0
-                text: item.shortcut
-                font: item.font
-                color: Theme.secondaryLabel
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
     }
 }

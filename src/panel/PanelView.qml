@@ -5,7 +5,7 @@ import Vandrell.Controls
 import Vandrell.Panel
 
 // The panel under the tray icon: header, the list of mappings, the error banner and apply bar when they
-// apply, and the add-entry field, 360 points wide. Each time the panel is shown with nothing staged, the
+// apply, and the add-entry field, as wide as Theme.panelWidth. Each time the panel is shown with nothing staged, the
 // hosts file is read again to pick up changes other programs made.
 Item {
     id: root
@@ -18,23 +18,26 @@ Item {
     property alias searchText: searchField.text
     // The search field is there while the custom entries do not all fit, and while it holds a text.
     readonly property bool searchShown: root.listContentHeight > root.listMaximumHeight || searchField.text !== ""
-    readonly property int listMaximumHeight: 380
+    readonly property int listMaximumHeight: Theme.listMaximumHeight
 
     function reloadIfClean() {
         if (!root.store.hasUnsavedChanges)
             root.store.load();
     }
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: sections.implicitHeight
-    width: 360
+    width: Theme.panelWidth
 
     Connections {
         target: root.Window.window
 
         function onVisibleChanged() {
-            if (root.Window.window.visible)
-                root.reloadIfClean();
+            if (!root.Window.window.visible)
+                return;
+            root.reloadIfClean();
+            // What is typed as the panel opens goes into the add-entry field.
+            inputBar.focusField();
         }
     }
 
@@ -66,6 +69,7 @@ Item {
             store: root.store
             filtering: list.filterText !== ""
             shownCount: list.shownCustomCount
+            stopAfter: root.searchShown ? searchField.fieldStop : list.firstStop
         }
 
         Divider {
@@ -79,6 +83,7 @@ Item {
             width: parent.width
             visible: root.searchShown
             matchSummary: root.searchShown ? header.summary : ""
+            stopAfter: list.firstStop
         }
 
         EntryList {
@@ -90,6 +95,8 @@ Item {
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
+            stopBefore: root.searchShown ? searchField.fieldStop : header.menuStop
+            stopAfter: applyBar.visible ? applyBar.firstStop : inputBar.fieldStop
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
         }
 
@@ -127,6 +134,7 @@ Item {
                 opacity: applyBarSlot.shown ? 1 : 0
                 visible: applyBarSlot.shown || applyBarSlot.height > 0
                 store: root.store
+                stopBefore: list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
 
                 Behavior on y {
                     enabled: !ReduceMotion.enabled
@@ -151,6 +159,8 @@ Item {
 
             width: parent.width
             store: root.store
+            stopBefore: applyBar.visible ? applyBar.lastStop
+                                         : list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
         }
     }
 }

@@ -11,6 +11,9 @@ Item {
     property alias text: field.text
     // How many rows match, as the header shows it; read out with the field.
     property string matchSummary
+    property Item stopBefore: null
+    property Item stopAfter: null
+    readonly property Item fieldStop: field
 
     function focusField() {
         field.forceActiveFocus();
@@ -56,6 +59,8 @@ Item {
                 clip: true
                 selectByMouse: true
                 activeFocusOnTab: true
+                KeyNavigation.backtab: root.stopBefore
+                KeyNavigation.tab: root.stopAfter
                 color: Theme.primaryLabel
                 selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                 selectedTextColor: Theme.primaryLabel

@@ -8,7 +8,6 @@ import Vandrell.Panel
 Column {
     id: root
 
-    required property HostsStore store
     required property EntryFilterModel entries
     required property bool expanded
     required property bool followsRows
@@ -16,17 +15,33 @@ Column {
     // Asks the panel to flip its expanded state.
     signal toggleRequested
 
+    readonly property Item headerStop: headerButton
+    property Item stopBefore: null
+    property Item stopAfter: null
+
     AbstractButton {
         id: headerButton
 
         objectName: "systemHeader"
         width: root.width
-        topPadding: (root.followsRows ? 6 : 0) + 7
-        bottomPadding: 7
-        leftPadding: 10
-        rightPadding: 10
-        focusPolicy: Qt.NoFocus
+        topPadding: (root.followsRows ? 6 : 0) + Theme.rowVerticalPadding
+        bottomPadding: Theme.rowVerticalPadding
+        leftPadding: Theme.rowPadding
+        rightPadding: Theme.rowPadding
+        focusPolicy: Qt.TabFocus
+        KeyNavigation.backtab: root.stopBefore
+        KeyNavigation.tab: root.stopAfter
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("System defaults, %1").arg(root.entries.count)
+        Accessible.onPressAction: root.toggleRequested()
+        Keys.onReturnPressed: root.toggleRequested()
+        Keys.onEnterPressed: root.toggleRequested()
         onClicked: root.toggleRequested()
+
+        FocusRing {
+            anchors.topMargin: headerButton.topPadding - Theme.rowVerticalPadding - Theme.focusRingWidth
+            shown: headerButton.activeFocus
+        }
 
         contentItem: Item {
             implicitHeight: title.implicitHeight
@@ -75,7 +90,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 pointSize: 9
-                color: Theme.tertiaryLabel
+                color: Theme.tertiarySymbol
             }
         }
     }
@@ -115,7 +130,6 @@ Column {
 
                 EntryRow {
                     width: rows.width
-                    store: root.store
                 }
             }
         }

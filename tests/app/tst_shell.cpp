@@ -27,6 +27,7 @@ private slots:
     void panelOpensLaidOutAndKeepsItsTraySide_data();
     void panelOpensLaidOutAndKeepsItsTraySide();
     void escapeAndSecondClickClose();
+    void escapeClosesAnOpenMenuBeforeThePanel();
     void escapeEmptiesTheSearchBeforeClosing();
     void showingReloadsOnlyWithNothingStaged();
     void withoutTrayThePanelIsAnOrdinaryWindow();
@@ -172,6 +173,25 @@ void TestShell::escapeAndSecondClickClose()
     QVERIFY(panel.isVisible());
     panel.toggleBeside({});
     QVERIFY2(!panel.isVisible(), "a click on the icon of an open panel closes it");
+}
+
+void TestShell::escapeClosesAnOpenMenuBeforeThePanel()
+{
+    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
+    panel.toggleBeside({});
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *button = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("moreActionsButton"));
+    auto *menu = panel.rootObject()->findChild<QObject *>(QStringLiteral("actionsMenu"));
+    QVERIFY(button && menu);
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(menu->property("opened").toBool());
+
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QTRY_VERIFY2(!menu->property("visible").toBool(), "Escape closes the open menu");
+    QVERIFY2(panel.isVisible(), "the panel stays while a menu took the Escape");
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY2(!panel.isVisible(), "with no menu open, Escape closes the panel");
 }
 
 void TestShell::escapeEmptiesTheSearchBeforeClosing()

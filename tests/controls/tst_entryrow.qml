@@ -22,8 +22,13 @@ TestCase {
     Component {
         id: rowComponent
 
+        // Wired to the store as the list wires its rows.
         EntryRow {
+            id: row
+
             width: 344
+            onToggleRequested: harness.store.toggle(row.entryId)
+            onRemoveRequested: harness.store.remove(row.entryId)
         }
     }
 
@@ -46,8 +51,7 @@ TestCase {
         return testCase.makeRow(harness.systemEntry(index));
     }
     function makeRow(fields) {
-        const properties = Object.assign({store: harness.store}, fields);
-        const row = createTemporaryObject(rowComponent, testCase, properties);
+        const row = createTemporaryObject(rowComponent, testCase, fields);
         verify(row !== null, "the row must be created from the entry's fields");
         // Positioners lay out before the next frame.
         tryVerify(() => testCase.child(row, "toggleButton").height > 0);
@@ -93,7 +97,8 @@ TestCase {
         const button = testCase.child(row, "toggleButton");
         compare(button.Accessible.name, data.label);
         compare(button.Accessible.description, data.hint);
-        compare(row.accessibleValue, data.value);
+        compare(button.Accessible.role, Accessible.CheckBox);
+        verify(button.Accessible.checkable);
         compare(button.Accessible.checked, data.value === "on");
     }
 
