@@ -32,7 +32,7 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     engine()->addImportPath(QStringLiteral("qrc:/"));
     // Qt.quit() from the panel's Quit item.
     connect(engine(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    setTitle(QStringLiteral("Vandrell"));
+    setTitle(tr("Vandrell"));
     // The window follows the panel's height itself, so that it can move and resize in one step.
     setResizeMode(QQuickView::SizeRootObjectToView);
     if (m_mode == Mode::BesideTrayIcon) {

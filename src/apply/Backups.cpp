@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/Backups.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -77,9 +78,12 @@ QString defaultBackupsFolder()
 std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath, const QDateTime &now)
 {
     if (folderPath.isEmpty())
-        return QStringLiteral("The backup could not be made: there is no folder for this user's data.");
+        return QCoreApplication::translate("Backups",
+                                           "The backup could not be made: there is no folder for this user's data.");
     if (!QDir().mkpath(folderPath))
-        return QStringLiteral("The backup could not be made: the folder %1 could not be created.").arg(folderPath);
+        return QCoreApplication::translate("Backups",
+                                           "The backup could not be made: the folder %1 could not be created.")
+            .arg(folderPath);
 
     const QDir folder(folderPath);
     // A file already kept as the newest backup is not copied again: refused and cancelled applies would
@@ -93,11 +97,13 @@ std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString
     const QString name = backupNamePrefix.toString() + now.toString(backupTimeFormat);
     QFile source(hostsPath);
     if (!source.copy(folder.filePath(name)))
-        return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), source.errorString());
+        return QCoreApplication::translate("Backups", "The backup %1 could not be made: %2.")
+            .arg(folder.filePath(name), source.errorString());
 
     if (const std::optional<QString> error = syncToDisk(folder.filePath(name), folderPath)) {
         QFile::remove(folder.filePath(name));
-        return QStringLiteral("The backup %1 could not be made: %2.").arg(folder.filePath(name), *error);
+        return QCoreApplication::translate("Backups", "The backup %1 could not be made: %2.")
+            .arg(folder.filePath(name), *error);
     }
     pruneBackups(folder, name);
     return std::nullopt;

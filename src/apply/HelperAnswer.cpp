@@ -3,6 +3,7 @@
 
 #include "apply/ApplyMessages.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace HelperAnswer {
@@ -15,23 +16,23 @@ QString stepFailure(Step step)
 {
     switch (step) {
     case Step::Lock:
-        return QStringLiteral("the folder of the hosts file could not be opened");
+        return QCoreApplication::translate("HelperAnswer", "the folder of the hosts file could not be opened");
     case Step::Resolve:
-        return QStringLiteral("the link /etc/hosts could not be followed");
+        return QCoreApplication::translate("HelperAnswer", "the link /etc/hosts could not be followed");
     case Step::Read:
-        return QStringLiteral("the current hosts file could not be read");
+        return QCoreApplication::translate("HelperAnswer", "the current hosts file could not be read");
     case Step::Create:
-        return QStringLiteral("the new file could not be created beside it");
+        return QCoreApplication::translate("HelperAnswer", "the new file could not be created beside it");
     case Step::Write:
-        return QStringLiteral("the new file could not be written");
+        return QCoreApplication::translate("HelperAnswer", "the new file could not be written");
     case Step::Mode:
-        return QStringLiteral("the new file's mode and owner could not be set");
+        return QCoreApplication::translate("HelperAnswer", "the new file's mode and owner could not be set");
     case Step::Label:
-        return QStringLiteral("the file's security label could not be copied");
+        return QCoreApplication::translate("HelperAnswer", "the file's security label could not be copied");
     case Step::Sync:
-        return QStringLiteral("the new file could not be saved to disk");
+        return QCoreApplication::translate("HelperAnswer", "the new file could not be saved to disk");
     case Step::Rename:
-        return QStringLiteral("the new file could not be put in place");
+        return QCoreApplication::translate("HelperAnswer", "the new file could not be put in place");
     }
     return {};
 }
@@ -79,21 +80,25 @@ std::optional<QString> message(const Reply &reply)
     case Answer::Written:
         return std::nullopt;
     case Answer::Malformed:
-        return QStringLiteral("Writing the hosts file failed: the helper did not accept the request.");
+        return QCoreApplication::translate("HelperAnswer",
+                                           "Writing the hosts file failed: the helper did not accept the request.");
     case Answer::TooLarge:
-        return QStringLiteral("The hosts file is unexpectedly large. Refusing to write.");
+        return QCoreApplication::translate("HelperAnswer", "The hosts file is unexpectedly large. Refusing to write.");
     case Answer::NotUtf8:
-        return QStringLiteral("The hosts file is not valid UTF-8 text. Refusing to write.");
+        return QCoreApplication::translate("HelperAnswer",
+                                           "The hosts file is not valid UTF-8 text. Refusing to write.");
     case Answer::HasNul:
-        return QStringLiteral("The hosts file contains a NUL character. Refusing to write.");
+        return QCoreApplication::translate("HelperAnswer",
+                                           "The hosts file contains a NUL character. Refusing to write.");
     case Answer::Conflict:
         return ApplyMessages::changedByAnotherApp();
     case Answer::LinkOutsideEtc:
-        return QStringLiteral("/etc/hosts is a link to a file outside /etc. Refusing to write.");
+        return QCoreApplication::translate("HelperAnswer",
+                                           "/etc/hosts is a link to a file outside /etc. Refusing to write.");
     case Answer::MountPoint:
-        return QStringLiteral("/etc/hosts is a mount point and cannot be replaced");
+        return QCoreApplication::translate("HelperAnswer", "/etc/hosts is a mount point and cannot be replaced");
     case Answer::Failed:
-        return QStringLiteral("Writing the hosts file failed: %1 (%2).")
+        return QCoreApplication::translate("HelperAnswer", "Writing the hosts file failed: %1 (%2).")
             .arg(stepFailure(reply.step), qt_error_string(reply.error));
     }
     return ApplyMessages::writeFailed();

@@ -9,7 +9,7 @@ void HostsStore::restoreBackup(const QString &path)
     if (text)
         previous = setModelFrom(std::move(*text));
     if (!previous) {
-        setLastError(QStringLiteral("Could not read the backup."));
+        setLastError(tr("Could not read the backup."));
         return;
     }
     setLastError(std::nullopt);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/PrivilegedWriter.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace PrivilegedWriter {
@@ -8,10 +9,12 @@ namespace PrivilegedWriter {
 std::optional<WriteError> refusal(const QString &text)
 {
     if (text.toUtf8().size() > maxTextBytes)
-        return WriteError{QStringLiteral("The hosts file is unexpectedly large. Refusing to write.")};
+        return WriteError{QCoreApplication::translate("PrivilegedWriter",
+                                                      "The hosts file is unexpectedly large. Refusing to write.")};
     // The macOS script's here-document would drop it without a word, and resolvers read a line only up to it.
     if (text.contains(QChar(u'\0')))
-        return WriteError{QStringLiteral("The hosts file contains a NUL character. Refusing to write.")};
+        return WriteError{QCoreApplication::translate("PrivilegedWriter",
+                                                      "The hosts file contains a NUL character. Refusing to write.")};
     return std::nullopt;
 }
 

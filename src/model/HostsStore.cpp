@@ -3,10 +3,6 @@
 
 #include "model/Utf8File.h"
 
-namespace {
-const QString couldNotRead = QStringLiteral("Could not read /etc/hosts");
-}
-
 HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
@@ -28,7 +24,7 @@ void HostsStore::load()
     if (text)
         previous = setModelFrom(std::move(*text));
     if (!previous) {
-        setLastError(couldNotRead);
+        setLastError(tr("Could not read /etc/hosts"));
         return;
     }
 
@@ -44,7 +40,7 @@ void HostsStore::load()
 
 void HostsStore::reportNoTextEditor()
 {
-    setLastError(QStringLiteral("No program is set to open text files."));
+    setLastError(tr("No program is set to open text files."));
 }
 
 std::optional<HostsDocument> HostsStore::setModelFrom(QString text)

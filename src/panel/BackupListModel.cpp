@@ -23,10 +23,12 @@ QVariant BackupListModel::data(const QModelIndex &index, int role) const
     const BackupFile &backup = m_backups[index.row()];
     // A name copied into the folder by hand that gives no time is shown as it stands.
     const QString takenAt = backup.takenAt.isValid() ? DisplayFormat::formatDateTime(backup.takenAt) : backup.name;
-    const QString mappings = !backup.mappingCount ? tr("unreadable")
-                             : *backup.mappingCount == 1
-                                 ? tr("1 mapping")
-                                 : tr("%1 mappings").arg(DisplayFormat::formatNumber(*backup.mappingCount));
+    const QString mappings =
+        !backup.mappingCount ? tr("unreadable")
+        : *backup.mappingCount == 1
+            ? tr("1 mapping")
+            : tr("%1 mappings", "a backup's count of mappings, digits grouped", *backup.mappingCount)
+                  .arg(DisplayFormat::formatNumber(*backup.mappingCount));
     switch (role) {
     case PathRole:
         return backup.path;

@@ -21,17 +21,20 @@ Item {
     readonly property string summary: qsTr("%1 of %2").arg(DisplayFormat.number(root.shownCount))
                                                       .arg(DisplayFormat.number(root.store.customCount))
 
+    // Plain decimal counts (%n), each with the plural form its number takes in the language shown.
     readonly property string subtitle: {
         if (root.filtering)
             return root.summary;
         const total = root.store.customCount;
         if (total === 0)
-            return "No custom entries";
+            return qsTr("No custom entries");
         const active = root.store.activeCustomCount;
         const off = total - active;
+        const activeText = qsTr("%n active", "custom entries switched on", active);
         if (off === 0)
-            return active + " active";
-        return active + " active \u00b7 " + off + " off";
+            return activeText;
+        return qsTr("%1 · %2", "the counts of entries switched on and off")
+            .arg(activeText).arg(qsTr("%n off", "custom entries switched off", off));
     }
     // The first rounded face installed, for the title; the default face where there is none.
     readonly property string titleFamily: {

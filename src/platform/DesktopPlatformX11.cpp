@@ -3,6 +3,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -298,7 +299,8 @@ bool openInTextEditor(const QString &path)
 
 QString commandKeyPrefix()
 {
-    return QStringLiteral("Ctrl+");
+    // Qt's own name of the key, which its catalogues translate ("Strg" in German).
+    return QCoreApplication::translate("QShortcut", "Ctrl") + u'+';
 }
 
 bool fileManagerIsFinder()

@@ -29,6 +29,21 @@
     </message>
 </context>
 <context>
+    <name>ApplyMessages</name>
+    <message>
+        <source>The hosts file was changed by another app. Choose Refresh from the menu to load the latest version, then apply again.</source>
+        <translation>Die Hosts-Datei wurde von einem anderen Programm geändert. Wählen Sie im Menü „Aktualisieren“, um die neueste Fassung zu laden, und wenden Sie die Änderungen dann erneut an.</translation>
+    </message>
+    <message>
+        <source>No authentication agent is running, so Vandrell cannot ask for your password.</source>
+        <translation>Es läuft kein Authentifizierungsagent, daher kann Vandrell nicht nach Ihrem Passwort fragen.</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed.</source>
+        <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
     <name>BackupListModel</name>
     <message>
         <source>unreadable</source>
@@ -39,12 +54,31 @@
         <translation>1 Zuordnung</translation>
     </message>
     <message>
-        <source>%1 mappings</source>
-        <translation>%1 Zuordnungen</translation>
-    </message>
-    <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mappings</source>
+        <comment>a backup&apos;s count of mappings, digits grouped</comment>
+        <translation>
+            <numerusform>%1 Zuordnung</numerusform>
+            <numerusform>%1 Zuordnungen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Backups</name>
+    <message>
+        <source>The backup could not be made: there is no folder for this user&apos;s data.</source>
+        <translation>Die Sicherung konnte nicht angelegt werden: Es gibt keinen Ordner für die Daten dieses Benutzers.</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 could not be created.</source>
+        <translation>Die Sicherung konnte nicht angelegt werden: Der Ordner %1 konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The backup %1 could not be made: %2.</source>
+        <translation>Die Sicherung %1 konnte nicht angelegt werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -138,12 +172,144 @@
         <source>Quit Vandrell</source>
         <translation>Vandrell beenden</translation>
     </message>
+    <message>
+        <source>No custom entries</source>
+        <translation>Keine eigenen Einträge</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n active</source>
+        <comment>custom entries switched on</comment>
+        <translation>
+            <numerusform>%n aktiv</numerusform>
+            <numerusform>%n aktiv</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>the counts of entries switched on and off</comment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n off</source>
+        <comment>custom entries switched off</comment>
+        <translation>
+            <numerusform>%n aus</numerusform>
+            <numerusform>%n aus</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HelperAnswer</name>
+    <message>
+        <source>the folder of the hosts file could not be opened</source>
+        <translation>Der Ordner der Hosts-Datei konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the link /etc/hosts could not be followed</source>
+        <translation>Dem Link /etc/hosts konnte nicht gefolgt werden</translation>
+    </message>
+    <message>
+        <source>the current hosts file could not be read</source>
+        <translation>Die aktuelle Hosts-Datei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the new file could not be created beside it</source>
+        <translation>Die neue Datei konnte nicht daneben angelegt werden</translation>
+    </message>
+    <message>
+        <source>the new file could not be written</source>
+        <translation>Die neue Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the new file&apos;s mode and owner could not be set</source>
+        <translation>Rechte und Eigentümer der neuen Datei konnten nicht gesetzt werden</translation>
+    </message>
+    <message>
+        <source>the file&apos;s security label could not be copied</source>
+        <translation>Die Sicherheitskennzeichnung der Datei konnte nicht übernommen werden</translation>
+    </message>
+    <message>
+        <source>the new file could not be saved to disk</source>
+        <translation>Die neue Datei konnte nicht auf den Datenträger geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the new file could not be put in place</source>
+        <translation>Die neue Datei konnte nicht an ihren Platz gesetzt werden</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed: the helper did not accept the request.</source>
+        <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen: Das Hilfsprogramm hat die Anfrage nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The hosts file is unexpectedly large. Refusing to write.</source>
+        <translation>Die Hosts-Datei ist unerwartet groß. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The hosts file is not valid UTF-8 text. Refusing to write.</source>
+        <translation>Die Hosts-Datei ist kein gültiger UTF-8-Text. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The hosts file contains a NUL character. Refusing to write.</source>
+        <translation>Die Hosts-Datei enthält ein NUL-Zeichen. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is a link to a file outside /etc. Refusing to write.</source>
+        <translation>/etc/hosts ist ein Link auf eine Datei außerhalb von /etc. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is a mount point and cannot be replaced</source>
+        <translation>/etc/hosts ist ein Einhängepunkt und kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed: %1 (%2).</source>
+        <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen: %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>HostsStore</name>
+    <message>
+        <source>Could not read the backup.</source>
+        <translation>Die Sicherung konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Could not read /etc/hosts</source>
+        <translation>/etc/hosts konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>No program is set to open text files.</source>
+        <translation>Es ist kein Programm zum Öffnen von Textdateien festgelegt.</translation>
+    </message>
 </context>
 <context>
     <name>InputBar</name>
     <message>
         <source>myapp.test  or  10.0.0.5 myapp.test</source>
         <translation>myapp.test  oder  10.0.0.5 myapp.test</translation>
+    </message>
+</context>
+<context>
+    <name>PanelWindow</name>
+    <message>
+        <source>Vandrell</source>
+        <translation>Vandrell</translation>
+    </message>
+</context>
+<context>
+    <name>PrivilegedWriter</name>
+    <message>
+        <source>The hosts file is unexpectedly large. Refusing to write.</source>
+        <translation>Die Hosts-Datei ist unerwartet groß. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The hosts file contains a NUL character. Refusing to write.</source>
+        <translation>Die Hosts-Datei enthält ein NUL-Zeichen. Sie wird nicht geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>QShortcut</name>
+    <message>
+        <source>Ctrl</source>
+        <translation>Strg</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,21 @@
     </message>
 </context>
 <context>
+    <name>ApplyMessages</name>
+    <message>
+        <source>The hosts file was changed by another app. Choose Refresh from the menu to load the latest version, then apply again.</source>
+        <translation>Hosts-filen har ändrats av ett annat program. Välj Uppdatera i menyn för att läsa in den senaste versionen och verkställ sedan igen.</translation>
+    </message>
+    <message>
+        <source>No authentication agent is running, so Vandrell cannot ask for your password.</source>
+        <translation>Ingen autentiseringsagent körs, så Vandrell kan inte be om ditt lösenord.</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed.</source>
+        <translation>Det gick inte att skriva hosts-filen.</translation>
+    </message>
+</context>
+<context>
     <name>BackupListModel</name>
     <message>
         <source>unreadable</source>
@@ -39,12 +54,31 @@
         <translation>1 mappning</translation>
     </message>
     <message>
-        <source>%1 mappings</source>
-        <translation>%1 mappningar</translation>
-    </message>
-    <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mappings</source>
+        <comment>a backup&apos;s count of mappings, digits grouped</comment>
+        <translation>
+            <numerusform>%1 mappning</numerusform>
+            <numerusform>%1 mappningar</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Backups</name>
+    <message>
+        <source>The backup could not be made: there is no folder for this user&apos;s data.</source>
+        <translation>Säkerhetskopian kunde inte göras: det finns ingen mapp för användarens data.</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 could not be created.</source>
+        <translation>Säkerhetskopian kunde inte göras: mappen %1 kunde inte skapas.</translation>
+    </message>
+    <message>
+        <source>The backup %1 could not be made: %2.</source>
+        <translation>Säkerhetskopian %1 kunde inte göras: %2.</translation>
     </message>
 </context>
 <context>
@@ -138,12 +172,144 @@
         <source>Quit Vandrell</source>
         <translation>Avsluta Vandrell</translation>
     </message>
+    <message>
+        <source>No custom entries</source>
+        <translation>Inga egna poster</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n active</source>
+        <comment>custom entries switched on</comment>
+        <translation>
+            <numerusform>%n aktiv</numerusform>
+            <numerusform>%n aktiva</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>the counts of entries switched on and off</comment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n off</source>
+        <comment>custom entries switched off</comment>
+        <translation>
+            <numerusform>%n avstängd</numerusform>
+            <numerusform>%n avstängda</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HelperAnswer</name>
+    <message>
+        <source>the folder of the hosts file could not be opened</source>
+        <translation>mappen med hosts-filen kunde inte öppnas</translation>
+    </message>
+    <message>
+        <source>the link /etc/hosts could not be followed</source>
+        <translation>länken /etc/hosts kunde inte följas</translation>
+    </message>
+    <message>
+        <source>the current hosts file could not be read</source>
+        <translation>den nuvarande hosts-filen kunde inte läsas</translation>
+    </message>
+    <message>
+        <source>the new file could not be created beside it</source>
+        <translation>den nya filen kunde inte skapas bredvid den</translation>
+    </message>
+    <message>
+        <source>the new file could not be written</source>
+        <translation>den nya filen kunde inte skrivas</translation>
+    </message>
+    <message>
+        <source>the new file&apos;s mode and owner could not be set</source>
+        <translation>den nya filens rättigheter och ägare kunde inte ställas in</translation>
+    </message>
+    <message>
+        <source>the file&apos;s security label could not be copied</source>
+        <translation>filens säkerhetsetikett kunde inte kopieras</translation>
+    </message>
+    <message>
+        <source>the new file could not be saved to disk</source>
+        <translation>den nya filen kunde inte sparas till disken</translation>
+    </message>
+    <message>
+        <source>the new file could not be put in place</source>
+        <translation>den nya filen kunde inte sättas på plats</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed: the helper did not accept the request.</source>
+        <translation>Det gick inte att skriva hosts-filen: hjälpprogrammet godtog inte begäran.</translation>
+    </message>
+    <message>
+        <source>The hosts file is unexpectedly large. Refusing to write.</source>
+        <translation>Hosts-filen är oväntat stor. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>The hosts file is not valid UTF-8 text. Refusing to write.</source>
+        <translation>Hosts-filen är inte giltig UTF-8-text. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>The hosts file contains a NUL character. Refusing to write.</source>
+        <translation>Hosts-filen innehåller ett NUL-tecken. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is a link to a file outside /etc. Refusing to write.</source>
+        <translation>/etc/hosts är en länk till en fil utanför /etc. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is a mount point and cannot be replaced</source>
+        <translation>/etc/hosts är en monteringspunkt och kan inte ersättas</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file failed: %1 (%2).</source>
+        <translation>Det gick inte att skriva hosts-filen: %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>HostsStore</name>
+    <message>
+        <source>Could not read the backup.</source>
+        <translation>Det gick inte att läsa säkerhetskopian.</translation>
+    </message>
+    <message>
+        <source>Could not read /etc/hosts</source>
+        <translation>Det gick inte att läsa /etc/hosts</translation>
+    </message>
+    <message>
+        <source>No program is set to open text files.</source>
+        <translation>Inget program är inställt för att öppna textfiler.</translation>
+    </message>
 </context>
 <context>
     <name>InputBar</name>
     <message>
         <source>myapp.test  or  10.0.0.5 myapp.test</source>
         <translation>myapp.test  eller  10.0.0.5 myapp.test</translation>
+    </message>
+</context>
+<context>
+    <name>PanelWindow</name>
+    <message>
+        <source>Vandrell</source>
+        <translation>Vandrell</translation>
+    </message>
+</context>
+<context>
+    <name>PrivilegedWriter</name>
+    <message>
+        <source>The hosts file is unexpectedly large. Refusing to write.</source>
+        <translation>Hosts-filen är oväntat stor. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>The hosts file contains a NUL character. Refusing to write.</source>
+        <translation>Hosts-filen innehåller ett NUL-tecken. Vägrar att skriva.</translation>
+    </message>
+</context>
+<context>
+    <name>QShortcut</name>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 #include "translations/Translations.h"
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,6 +24,8 @@ class TestTranslations : public QObject {
 private slots:
     void panelFollowsTheLocale_data();
     void panelFollowsTheLocale();
+    void subtitlePluralForms_data();
+    void subtitlePluralForms();
     void cleanup();
 
 private:
@@ -67,17 +70,21 @@ void TestTranslations::panelFollowsTheLocale_data()
     QTest::addColumn<QString>("refresh");
     QTest::addColumn<QString>("openInEditor");
     QTest::addColumn<QString>("discard");
+    QTest::addColumn<QString>("unreadable");
 
     QTest::newRow("Swedish") << u"sv_SE"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s
-                             << u"Förkasta"_s;
+                             << u"Förkasta"_s << u"Det gick inte att läsa /etc/hosts"_s;
     QTest::newRow("German") << u"de_DE"_s << true << u"Aktualisieren"_s << u"Hosts-Datei im Editor öffnen"_s
-                            << u"Verwerfen"_s;
+                            << u"Verwerfen"_s << u"/etc/hosts konnte nicht gelesen werden"_s;
     QTest::newRow("Swedish of Finland, by its language")
-        << u"sv_FI"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s << u"Förkasta"_s;
+        << u"sv_FI"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s << u"Förkasta"_s
+        << u"Det gick inte att läsa /etc/hosts"_s;
     QTest::newRow("English, the texts' own language")
-        << u"en_GB"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s;
+        << u"en_GB"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s
+        << u"Could not read /etc/hosts"_s;
     QTest::newRow("a language without a catalogue")
-        << u"fr_FR"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s;
+        << u"fr_FR"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s
+        << u"Could not read /etc/hosts"_s;
 }
 
 void TestTranslations::panelFollowsTheLocale()
@@ -87,6 +94,7 @@ void TestTranslations::panelFollowsTheLocale()
     QFETCH(QString, refresh);
     QFETCH(QString, openInEditor);
     QFETCH(QString, discard);
+    QFETCH(QString, unreadable);
 
     // Opened in another language first, then switched, as a change of language while the program runs.
     Translations::use(QLocale(u"de_DE"_s));
@@ -99,6 +107,54 @@ void TestTranslations::panelFollowsTheLocale()
     QCOMPARE(text("refreshItem"), refresh);
     QCOMPARE(text("openInEditorItem"), openInEditor);
     QCOMPARE(text("discardButton"), discard);
+
+    // The store's messages are made in the language in use when they arise.
+    QVERIFY(QFile::remove(m_fixture->path()));
+    m_store->load();
+    QCOMPARE(m_store->lastErrorValue().toString(), unreadable);
+    QCOMPARE(text("errorBanner", "message"), unreadable);
+}
+
+void TestTranslations::subtitlePluralForms_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("on");
+    QTest::addColumn<int>("off");
+    QTest::addColumn<QString>("subtitle");
+
+    QTest::newRow("English, none") << u"en_GB"_s << 0 << 0 << u"No custom entries"_s;
+    QTest::newRow("English, 1 on") << u"en_GB"_s << 1 << 0 << u"1 active"_s;
+    QTest::newRow("English, 2 on") << u"en_GB"_s << 2 << 0 << u"2 active"_s;
+    QTest::newRow("English, 5 on") << u"en_GB"_s << 5 << 0 << u"5 active"_s;
+    QTest::newRow("English, 0 on and 2 off") << u"en_GB"_s << 0 << 2 << u"0 active · 2 off"_s;
+    QTest::newRow("English, 2 on and 1 off") << u"en_GB"_s << 2 << 1 << u"2 active · 1 off"_s;
+    QTest::newRow("English, 1 on and 5 off") << u"en_GB"_s << 1 << 5 << u"1 active · 5 off"_s;
+    QTest::newRow("Swedish, none") << u"sv_SE"_s << 0 << 0 << u"Inga egna poster"_s;
+    QTest::newRow("Swedish, 1 on") << u"sv_SE"_s << 1 << 0 << u"1 aktiv"_s;
+    QTest::newRow("Swedish, 2 on") << u"sv_SE"_s << 2 << 0 << u"2 aktiva"_s;
+    QTest::newRow("Swedish, 5 on") << u"sv_SE"_s << 5 << 0 << u"5 aktiva"_s;
+    QTest::newRow("Swedish, 0 on and 1 off") << u"sv_SE"_s << 0 << 1 << u"0 aktiva · 1 avstängd"_s;
+    QTest::newRow("Swedish, 1 on and 2 off") << u"sv_SE"_s << 1 << 2 << u"1 aktiv · 2 avstängda"_s;
+    QTest::newRow("Swedish, 2 on and 5 off") << u"sv_SE"_s << 2 << 5 << u"2 aktiva · 5 avstängda"_s;
+    QTest::newRow("German, 1 on and 2 off") << u"de_DE"_s << 1 << 2 << u"1 aktiv · 2 aus"_s;
+    QTest::newRow("German, 5 on and 1 off") << u"de_DE"_s << 5 << 1 << u"5 aktiv · 1 aus"_s;
+}
+
+// Built-in mappings never count; the custom ones are numbered in file order, the first `on` switched on.
+void TestTranslations::subtitlePluralForms()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, on);
+    QFETCH(int, off);
+    QFETCH(QString, subtitle);
+
+    QByteArray hosts = "127.0.0.1 localhost\n";
+    for (int i = 0; i < on + off; ++i)
+        hosts += (i < on ? "" : "# ") + QByteArray("10.0.0.") + QByteArray::number(i + 1) + " host" +
+                 QByteArray::number(i) + ".test\n";
+    Translations::use(QLocale(locale));
+    openPanel(hosts);
+    QCOMPARE(text("subtitle"), subtitle);
 }
 
 QTEST_MAIN(TestTranslations)
