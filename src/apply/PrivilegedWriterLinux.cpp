@@ -91,7 +91,8 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
 {
     // Without its helper the program is not installed completely; pkexec's own report would not say so.
     if (!QFileInfo(helperProgram()).isExecutable()) {
-        const QString missing = QStringLiteral("Writing the hosts file failed: the program's helper %1 is missing.");
+        const QString missing = QCoreApplication::translate(
+            "PrivilegedWriter", "Writing the hosts file failed: the program's helper %1 is missing.");
         QMetaObject::invokeMethod(
             context, [done, message = missing.arg(helperProgram())] { done(WriteError{message}); },
             Qt::QueuedConnection);

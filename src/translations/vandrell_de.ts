@@ -304,6 +304,10 @@
         <source>The hosts file contains a NUL character. Refusing to write.</source>
         <translation>Die Hosts-Datei enthält ein NUL-Zeichen. Sie wird nicht geschrieben.</translation>
     </message>
+    <message>
+        <source>Writing the hosts file failed: the program&apos;s helper %1 is missing.</source>
+        <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen: Das Hilfsprogramm %1 des Programms fehlt.</translation>
+    </message>
 </context>
 <context>
     <name>QShortcut</name>

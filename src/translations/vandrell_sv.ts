@@ -304,6 +304,10 @@
         <source>The hosts file contains a NUL character. Refusing to write.</source>
         <translation>Hosts-filen innehåller ett NUL-tecken. Vägrar att skriva.</translation>
     </message>
+    <message>
+        <source>Writing the hosts file failed: the program&apos;s helper %1 is missing.</source>
+        <translation>Det gick inte att skriva hosts-filen: programmets hjälpprogram %1 saknas.</translation>
+    </message>
 </context>
 <context>
     <name>QShortcut</name>
