@@ -106,14 +106,6 @@
         <translation>, Systemeintrag, gesperrt</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>ein</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>aus</translation>
-    </message>
-    <message>
         <source>Toggles this entry on or off.</source>
         <translation>Schaltet diesen Eintrag ein oder aus.</translation>
     </message>
@@ -286,6 +278,14 @@
         <source>myapp.test  or  10.0.0.5 myapp.test</source>
         <translation>myapp.test  oder  10.0.0.5 myapp.test</translation>
     </message>
+    <message>
+        <source>Too long: at most %1 characters</source>
+        <translation>Zu lang: höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>%1, already mapped or built in</source>
+        <translation>%1, bereits zugeordnet oder eingebaut</translation>
+    </message>
 </context>
 <context>
     <name>PanelWindow</name>
@@ -332,6 +332,10 @@
     <message>
         <source>System defaults</source>
         <translation>Systemvorgaben</translation>
+    </message>
+    <message>
+        <source>System defaults, %1</source>
+        <translation>Systemvorgaben, %1</translation>
     </message>
 </context>
 <context>

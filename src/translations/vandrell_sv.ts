@@ -106,14 +106,6 @@
         <translation>, systempost, låst</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>på</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>av</translation>
-    </message>
-    <message>
         <source>Toggles this entry on or off.</source>
         <translation>Slår på eller stänger av den här posten.</translation>
     </message>
@@ -286,6 +278,14 @@
         <source>myapp.test  or  10.0.0.5 myapp.test</source>
         <translation>myapp.test  eller  10.0.0.5 myapp.test</translation>
     </message>
+    <message>
+        <source>Too long: at most %1 characters</source>
+        <translation>För långt: högst %1 tecken</translation>
+    </message>
+    <message>
+        <source>%1, already mapped or built in</source>
+        <translation>%1, redan mappad eller inbyggd</translation>
+    </message>
 </context>
 <context>
     <name>PanelWindow</name>
@@ -332,6 +332,10 @@
     <message>
         <source>System defaults</source>
         <translation>Systemets standardposter</translation>
+    </message>
+    <message>
+        <source>System defaults, %1</source>
+        <translation>Systemets standardposter, %1</translation>
     </message>
 </context>
 <context>
