@@ -47,8 +47,9 @@ private:
     HostsStore *m_store;
     PanelWindow *m_panel;
     Host m_host;
-    QSystemTrayIcon m_icon;
+    // Before the icon, which keeps a pointer to it until its end.
     QMenu m_menu;
+    QSystemTrayIcon m_icon;
     QColor m_colour;
     bool m_shownDirty = false;
     bool m_drawn = false;

@@ -54,7 +54,8 @@ bool VandrellApp::dock()
 {
     if (m_tray || !m_trayWatcher.trayPresent())
         return bool(m_tray);
-    // Qt picks the tray protocol when the icon is made, by the same test.
+    // Qt is asked only now that a tray is there: it picks the protocol when the first icon is made, by the
+    // same test, and keeps its first answer on whether a StatusNotifierItem host exists for the whole run.
     const TrayItem::Host host =
         m_trayWatcher.statusNotifierHostPresent() ? TrayItem::Host::StatusNotifierItem : TrayItem::Host::XEmbed;
     if (!QSystemTrayIcon::isSystemTrayAvailable())

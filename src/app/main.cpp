@@ -28,13 +28,16 @@ int main(int argc, char *argv[])
         return ModuleCheck::run(&store);
     }
 
-    // A second start opens the running program's panel and ends.
+    // A second start opens the running program's panel and ends. A holder that does not answer may just
+    // have ended: then the name is free to claim again.
     SessionInstance instance;
-    if (instance.claim() == SessionInstance::Claim::HeldElsewhere) {
+    for (int attempt = 0; instance.claim() == SessionInstance::Claim::HeldElsewhere; ++attempt) {
         if (SessionInstance::activateRunning())
             return 0;
-        std::fputs("Vandrell is already running in this session but did not answer.\n", stderr);
-        return 1;
+        if (attempt > 0) {
+            std::fputs("Vandrell is already running in this session but did not answer.\n", stderr);
+            return 1;
+        }
     }
 
     HostsStore store;
