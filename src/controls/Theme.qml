@@ -33,8 +33,8 @@ QtObject {
     readonly property color greenText: root.legibleHue(root.green, 0.15)
     readonly property color redText: root.legibleHue(root.red, 0.15)
     // The Apply capsule's gradient ends, darkened until its white label reads at 4.5:1.
-    readonly property color applyStart: root.darkenedBehind(root.teal, "white")
-    readonly property color applyEnd: root.darkenedBehind(root.green, "white")
+    readonly property color applyStart: root.darkenedBehind(root.teal, Qt.rgba(1, 1, 1, 1))
+    readonly property color applyEnd: root.darkenedBehind(root.green, Qt.rgba(1, 1, 1, 1))
     readonly property real minimumContrast: 4.5
 
     // The colour behind the panel's sections.

@@ -139,6 +139,36 @@ private slots:
             << QStringList{u"a.new"_s, u"A.new"_s} << true << QStringList{u"a.new"_s, u"A.new"_s};
         QTest::newRow("non-ASCII name known in capitals")
             << QStringList{u"\u00e9t\u00e9.test"_s} << false << QStringList{};
+        // A mapping of built-in names only would be locked once applied: refused even where the file has none.
+        QTest::newRow("built-in name not in the file") << QStringList{u"broadcasthost"_s} << false << QStringList{};
+        QTest::newRow("built-in names in capitals")
+            << QStringList{u"BROADCASTHOST"_s, u"LocalHost"_s} << false << QStringList{};
+        QTest::newRow("built-in name left after the known ones are dropped")
+            << QStringList{u"a.test"_s, u"broadcasthost"_s} << false << QStringList{};
+        QTest::newRow("built-in name beside a new one")
+            << QStringList{u"broadcasthost"_s, u"new.test"_s} << true << QStringList{u"broadcasthost"_s, u"new.test"_s};
+    }
+
+    void refusedByAddNamesWhatAddLeavesOut_data()
+    {
+        QTest::addColumn<QStringList>("hostnames");
+        QTest::addColumn<QList<bool>>("refused");
+        QTest::newRow("new name") << QStringList{u"new.test"_s} << QList<bool>{false};
+        QTest::newRow("known and new") << QStringList{u"A.TEST"_s, u"new.test"_s} << QList<bool>{true, false};
+        QTest::newRow("built-in names only") << QStringList{u"broadcasthost"_s, u"localhost"_s}
+                                             << QList<bool>{true, true};
+        QTest::newRow("built-in beside new") << QStringList{u"broadcasthost"_s, u"new.test"_s}
+                                             << QList<bool>{false, false};
+    }
+
+    void refusedByAddNamesWhatAddLeavesOut()
+    {
+        QFETCH(QStringList, hostnames);
+        QFETCH(QList<bool>, refused);
+        StoreFixture fixture(sample);
+        const auto store = fixture.makeStore();
+        QCOMPARE(store->refusedByAdd(hostnames), refused);
+        QCOMPARE(store->add(u"10.0.0.1"_s, hostnames), refused.contains(false));
     }
 
     void addKnownHostnames()

@@ -141,6 +141,75 @@ TestCase {
         verify(!harness.store.hasUnsavedChanges);
     }
 
+    // What add would refuse shows before Return: refused chips, and a refused frame when nothing would be
+    // added. The file has localhost and api.test.
+    function test_previewShowsWhatAddWouldRefuse_data() {
+        return [
+            { tag: "built-in name the file lacks", typed: "broadcasthost", refused: [true], whole: true },
+            { tag: "built-in name in capitals with an address", typed: "10.0.0.1 LOCALHOST", refused: [true],
+              whole: true },
+            { tag: "name mapped already", typed: "API.test", refused: [true], whole: true },
+            { tag: "known and new", typed: "api.test new.test", refused: [true, false], whole: false },
+            { tag: "new name", typed: "new.test", refused: [false], whole: false },
+        ];
+    }
+    function test_previewShowsWhatAddWouldRefuse(data) {
+        const bar = testCase.makeBar();
+        testCase.type(data.typed);
+        const row = findChild(bar, "chipRow");
+        const shown = [];
+        for (let i = 1; i < row.count; ++i) {
+            row.forceLayout();
+            const chip = row.itemAtIndex(i);
+            shown.push(chip.struckOut);
+            compare(chip.tint, chip.struckOut ? Theme.red : Theme.green, "a refused chip is not green");
+        }
+        compare(shown, data.refused);
+        compare(findChild(bar, "plusIcon").color, data.whole ? Theme.red : Theme.green);
+        compare(findChild(bar, "fieldFrame").border.color,
+                data.whole ? Theme.withAlpha(Theme.red, 0.6) : Theme.withAlpha(Theme.green, 0.4));
+        const customs = harness.customNames().length;
+        keyClick(Qt.Key_Return);
+        compare(harness.customNames().length, customs + (data.whole ? 0 : 1));
+        compare(bar.text, data.whole ? data.typed : "");
+    }
+
+    function test_overLongTextIsRefusedWhole() {
+        const bar = testCase.makeBar();
+        const field = findChild(bar, "addEntryField");
+        // A paste of more than the field takes: many valid hostnames, as a cut would turn them into a mapping.
+        let text = "";
+        while (text.length <= 40000)
+            text += "host" + text.length + ".test ";
+        field.insert(0, text);
+        compare(field.text, text, "nothing is cut");
+        verify(bar.tooLong);
+        verify(findChild(bar, "tooLongMessage").visible, "the refusal is shown");
+        compare(findChild(bar, "fieldFrame").border.color, Theme.withAlpha(Theme.red, 0.6));
+        keyClick(Qt.Key_Return);
+        verify(!harness.store.hasUnsavedChanges, "nothing is added");
+        compare(field.text, text);
+    }
+
+    function test_clickAnywhereInTheFrameFocuses_data() {
+        return [
+            { tag: "bottom edge", x: 0.5, y: -2 },
+            { tag: "top edge", x: 0.5, y: 2 },
+            { tag: "left edge", x: 2, y: 0.5 },
+            { tag: "right edge", x: -2, y: 0.5 },
+        ];
+    }
+    function test_clickAnywhereInTheFrameFocuses(data) {
+        const bar = createTemporaryObject(barComponent, testCase);
+        waitForRendering(bar);
+        const frame = findChild(bar, "fieldFrame");
+        const field = findChild(bar, "addEntryField");
+        verify(!field.activeFocus);
+        const at = (v, size) => v < 0 ? size + v : v < 1 ? v * size : v;
+        mouseClick(frame, at(data.x, frame.width), at(data.y, frame.height));
+        verify(field.activeFocus, "a click inside the drawn field focuses it");
+    }
+
     function test_rowAnimatesWithTheHostnames() {
         ReduceMotion.enabled = false;
         const bar = testCase.makeBar();
