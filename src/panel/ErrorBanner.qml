@@ -4,22 +4,33 @@ import QtQuick.Layouts
 import Vandrell.Controls
 
 // The store's error message in a red-tinted strip below the list. It has no action of its own: it goes
-// away when a later load or apply clears the message.
+// away when a later load or apply clears the message. Assistive tools read it out when it appears.
 Rectangle {
     id: root
 
     required property string message
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 16
     color: Theme.withAlpha(Theme.red, 0.08)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: root.message
+
+    onVisibleChanged: {
+        if (root.visible)
+            AccessibleAlert.announce(root);
+    }
+    onMessageChanged: {
+        if (root.visible)
+            AccessibleAlert.announce(root);
+    }
 
     RowLayout {
         id: row
 
         anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+        anchors.leftMargin: Theme.sectionPadding
+        anchors.rightMargin: Theme.sectionPadding
         anchors.topMargin: 8
         anchors.bottomMargin: 8
         spacing: 8

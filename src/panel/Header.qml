@@ -101,24 +101,42 @@ Item {
             Layout.fillWidth: true
         }
 
-        AbstractButton {
+        // A menu button: Qt Quick's buttons present themselves as plain buttons whatever role they are
+        // given, so this one is drawn and handled here.
+        Item {
             id: menuButton
 
             objectName: "moreActionsButton"
-            focusPolicy: Qt.TabFocus
+            implicitWidth: symbol.implicitWidth
+            implicitHeight: symbol.implicitHeight
+            activeFocusOnTab: true
             KeyNavigation.tab: root.stopAfter
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
-            Accessible.onPressAction: root.openMenu(false)
-            contentItem: EllipsisCircleShape {
+            Accessible.focusable: true
+            Keys.onPressed: event => {
+                if (event.modifiers === Qt.NoModifier && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down]
+                        .includes(event.key)) {
+                    root.openMenu(true);
+                    event.accepted = true;
+                }
+            }
+
+            // What assistive tools call for the button's press action.
+            function accessiblePressAction() {
+                root.openMenu(true);
+            }
+
+            EllipsisCircleShape {
+                id: symbol
+
                 pointSize: 14
                 color: Theme.secondaryLabel
             }
-            Keys.onReturnPressed: root.openMenu(true)
-            Keys.onEnterPressed: root.openMenu(true)
-            Keys.onDownPressed: root.openMenu(true)
 
-            onClicked: root.openMenu(menuButton.visualFocus)
+            TapHandler {
+                onTapped: root.openMenu(false)
+            }
 
             FocusRing {
                 radius: height / 2

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostsHarness.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
+
+// What assistive tools are told about the panel's own controls, asked through their accessible interfaces.
+class TestPanelAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void errorBannerIsAnAlert();
+    void menuItemsCanBePressed();
+
+private:
+    QAccessibleInterface *interfaceOf(const char *objectName) const;
+
+    std::unique_ptr<HostsHarness> m_harness;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestPanelAccessibility::init()
+{
+    m_harness = std::make_unique<HostsHarness>();
+    m_harness->useFile("127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n"
+                       "10.0.0.5 api.test\n# 10.0.0.6 off.test\n");
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(m_harness->store())}});
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Vandrell/Panel/PanelView.qml")));
+    QVERIFY2(m_view->rootObject(), "the panel loads");
+    m_view->resize(360, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+void TestPanelAccessibility::cleanup()
+{
+    m_view.reset();
+    m_harness.reset();
+}
+
+QAccessibleInterface *TestPanelAccessibility::interfaceOf(const char *objectName) const
+{
+    auto *item = m_view->rootObject()->findChild<QQuickItem *>(QLatin1String(objectName));
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+void TestPanelAccessibility::controls_data()
+{
+    QTest::addColumn<QByteArray>("objectName");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focusable");
+    QTest::newRow("title") << QByteArray("title") << QAccessible::Heading << "Vandrell" << false;
+    QTest::newRow("counts") << QByteArray("subtitle") << QAccessible::StaticText << "1 active \u00b7 1 off" << false;
+    QTest::newRow("actions menu button") << QByteArray("moreActionsButton") << QAccessible::ButtonMenu << "More actions"
+                                         << true;
+    QTest::newRow("system header with its count")
+        << QByteArray("systemHeader") << QAccessible::Button << "System defaults, 3" << true;
+    QTest::newRow("add-entry field") << QByteArray("addEntryField") << QAccessible::EditableText
+                                     << "myapp.test  or  10.0.0.5 myapp.test" << true;
+}
+
+void TestPanelAccessibility::controls()
+{
+    QFETCH(QByteArray, objectName);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(bool, focusable);
+    QTRY_VERIFY(interfaceOf(objectName.constData()));
+    QAccessibleInterface *face = interfaceOf(objectName.constData());
+    QCOMPARE(face->role(), role);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    if (focusable)
+        QVERIFY2(face->state().focusable, "the keyboard reaches it");
+    QVERIFY2(face->parent(), "it is part of the panel's tree");
+}
+
+void TestPanelAccessibility::errorBannerIsAnAlert()
+{
+    m_harness->removeFile();
+    m_harness->store()->load();
+    auto *banner = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("errorBanner"));
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(banner);
+    QCOMPARE(face->role(), QAccessible::AlertMessage);
+    QCOMPARE(face->text(QAccessible::Name), m_harness->store()->property("lastError").toString());
+    QVERIFY(!face->text(QAccessible::Name).isEmpty());
+}
+
+void TestPanelAccessibility::menuItemsCanBePressed()
+{
+    auto *menu = m_view->rootObject()->findChild<QObject *>(QStringLiteral("actionsMenu"));
+    QVERIFY(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto *refresh =
+        m_view->rootObject()->window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("refreshItem"));
+    QVERIFY(refresh);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(refresh);
+    QCOMPARE(face->role(), QAccessible::MenuItem);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Refresh"));
+    QVERIFY(face->actionInterface());
+    QCOMPARE(face->actionInterface()->actionNames().count(QAccessibleActionInterface::pressAction()), 1);
+
+    m_harness->store()->toggle(m_harness->customEntry(0).value("entryId").toUuid());
+    QVERIFY(m_harness->store()->hasUnsavedChanges());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY2(!m_harness->store()->hasUnsavedChanges(), "pressing Refresh reloads the file");
+    QTRY_VERIFY2(!menu->property("visible").toBool(), "and the menu closes");
+}
+
+QTEST_MAIN(TestPanelAccessibility)
+#include "tst_panelaccessibility.moc"
