@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int embedDelayMs = 500;
+const QColor assumedStatusNotifierBar(0x2b, 0x2b, 0x2b);
 } // namespace
 
 TrayItem::TrayItem(HostsStore *store, PanelWindow *panel, Host host, QObject *parent)
@@ -52,8 +53,12 @@ void TrayItem::show()
 
 void TrayItem::updateColour()
 {
-    const DesktopPlatform::TrayColours tray =
-        m_host == Host::XEmbed ? DesktopPlatform::xembedTrayColours(m_icon.geometry()) : DesktopPlatform::TrayColours{};
+    // A StatusNotifierItem host says nothing of its bar. It shows these pixels only where it does not
+    // find the symbolic icon by name, and the bars of the desktops that host such items (Xfce, GNOME,
+    // Plasma, waybar) are dark unless the user changed them.
+    const DesktopPlatform::TrayColours tray = m_host == Host::XEmbed
+                                                  ? DesktopPlatform::xembedTrayColours(m_icon.geometry())
+                                                  : DesktopPlatform::TrayColours{{}, assumedStatusNotifierBar};
     const QColor colour = DesktopPlatform::trayColoursIcons() ? QColor(Qt::black)
                                                               : TrayColour::glyphColour(tray, QApplication::palette());
     if (m_drawn && colour == m_colour)

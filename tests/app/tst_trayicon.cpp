@@ -73,6 +73,8 @@ private slots:
     void symbolicIconTakesTheTraysColour_data();
     void symbolicIconTakesTheTraysColour();
     void paletteChangeRedrawsTheIcon();
+    void statusNotifierPixelsSuitADarkBar_data();
+    void statusNotifierPixelsSuitADarkBar();
 };
 
 void TestTrayIcon::paintedGlyphStandsOutFromTheTray_data()
@@ -212,6 +214,37 @@ void TestTrayIcon::paletteChangeRedrawsTheIcon()
     QVERIFY2(shownOn(darkPalette.color(QPalette::Window)) >= enoughContrast,
              "after the switch to a dark palette the glyph must be redrawn light");
     QApplication::setPalette(original);
+}
+
+void TestTrayIcon::statusNotifierPixelsSuitADarkBar_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light palette") << lightPalette;
+    QTest::newRow("dark palette") << darkPalette;
+}
+
+// The desktops' StatusNotifierItem bars are dark by default (Xfce, GNOME, Plasma, waybar): the pixels a
+// host shows when it cannot find the symbolic icon must read there whatever the program's palette.
+void TestTrayIcon::statusNotifierPixelsSuitADarkBar()
+{
+    QFETCH(QPalette, palette);
+    if (DesktopPlatform::trayColoursIcons())
+        QSKIP("the menu bar colours the icon itself here");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("hosts")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("127.0.0.1 localhost\n");
+    file.close();
+    HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
+    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(palette);
+    TrayItem tray(&store, &panel, TrayItem::Host::StatusNotifierItem);
+    const QColor xfceBar(0x2b, 0x2b, 0x2b);
+    const QImage glyph = tray.icon().icon().pixmap(QSize(int(18 * scale), int(18 * scale)), 1.0).toImage();
+    const double contrast = TrayColour::contrast(colourAt(onBar(glyph, xfceBar), topNode), xfceBar);
+    QApplication::setPalette(original);
+    QVERIFY2(contrast >= enoughContrast, qPrintable(QStringLiteral("contrast %1:1").arg(contrast)));
 }
 
 QTEST_MAIN(TestTrayIcon)
