@@ -120,6 +120,19 @@ void customEntries(benchmark::State &state, const QString &path)
         benchmark::DoNotOptimize(store.customEntries().size());
 }
 
+// The first display order after a load: collation ranks of every first hostname, then the sort.
+void displayOrder(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const HostsStore store(environmentFor(path));
+        if (!loadedOrSkipped(state, store))
+            return;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.document().customOrder().size());
+    }
+}
+
 // Everything the panel reads after a change of the document: the display lists its models follow, the
 // entries of the rows in view, the counts of the header and the unsaved-changes test of the apply bar and
 // the tray icon.
@@ -239,15 +252,24 @@ void storeMemory(benchmark::State &state, const QString &path)
 struct StoreBenchmark {
     const char *name;
     void (*run)(benchmark::State &, const QString &);
+    // For benchmarks that reload the file between iterations, outside the timing: a fixed count, since
+    // Google Benchmark would otherwise run thousands of short iterations and as many reloads.
+    int iterations = 0;
 };
 
 constexpr StoreBenchmark timedBenchmarks[] = {
-    {"BM_ReadSplit", readSplit},     {"BM_Load", load},
-    {"BM_Reload", reload},           {"BM_Serialized", serialized},
-    {"BM_UnsavedTest", unsavedTest}, {"BM_CustomEntries", customEntries},
-    {"BM_Toggle", toggle},           {"BM_Remove", remove},
-    {"BM_Add", add<false>},          {"BM_LoadAndRead", loadAndRead},
-    {"BM_AddAndRead", add<true>},
+    {"BM_ReadSplit", readSplit},
+    {"BM_Load", load},
+    {"BM_Reload", reload},
+    {"BM_Serialized", serialized},
+    {"BM_UnsavedTest", unsavedTest},
+    {"BM_CustomEntries", customEntries},
+    {"BM_DisplayOrder", displayOrder},
+    {"BM_Toggle", toggle},
+    {"BM_Remove", remove, 200},
+    {"BM_Add", add<false>, 200},
+    {"BM_LoadAndRead", loadAndRead},
+    {"BM_AddAndRead", add<true>, 200},
 };
 constexpr StoreBenchmark memoryBenchmark{"BM_StoreMemory", storeMemory};
 
@@ -273,8 +295,11 @@ benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, 
 
 void registerBlockListBenchmarks()
 {
-    for (const StoreBenchmark &benchmark : timedBenchmarks)
-        registerOnBlockLists(benchmark)->Unit(benchmark::kMillisecond);
+    for (const StoreBenchmark &benchmark : timedBenchmarks) {
+        benchmark::internal::Benchmark *registered = registerOnBlockLists(benchmark)->Unit(benchmark::kMillisecond);
+        if (benchmark.iterations > 0)
+            registered->Iterations(benchmark.iterations);
+    }
     registerOnBlockLists(memoryBenchmark)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 

@@ -4,6 +4,7 @@
 // to the first frame of the filtered list, on generated hosts files.
 //
 //   vandrell_panel_timing [mappings ...]        (default: 50 100000)
+#include "MemoryUsage.h"
 #include "PanelWindow.h"
 #include "model/HostsStore.h"
 
@@ -172,6 +173,8 @@ void timePanel(int mappings)
     report("switch a row: its frame", mappings, toggle);
     if (!keystroke.empty())
         report("search: a key's frame", mappings, keystroke);
+    std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory", mappings,
+                double(residentBytes()) / 1e6, double(peakResidentBytes()) / 1e6);
 }
 
 } // namespace
