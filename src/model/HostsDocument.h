@@ -19,14 +19,15 @@
 // on them, the display lists and the text they write. A value: a copy is a separate model that shares the
 // text read from the file.
 //
-// Memory layout. The text read is kept once, as the QString it was decoded into, and nothing of it is
-// copied: a line is a pair of offsets into it, an entry a fixed record of offsets and flags (EntryRecord),
-// and an entry's fields are read from its line on demand. An entry costs 44 bytes of record, 8 to 16 of id
-// index and as much of hostname index per hostname, 4 in the list of lines and 4 in the display order:
-// 100 MB less than a table of HostEntry values at 1,000,000 mappings (about 230 instead of 470 bytes per
-// mapping, text included). This relies only on QString's implicit sharing: views into the text stay valid
-// for as long as the document holds it, and the document never changes it. Offsets are 32 bits with one bit
-// of a line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
+// Memory layout. The text read is kept once, as the QString it was decoded into, shared with the store's
+// baseline and loaded text, and nothing of it is copied: a line is a pair of offsets into it, an entry a
+// fixed record of offsets and flags (EntryRecord), and an entry's fields are read from its line on demand.
+// An entry costs its 44-byte record, 8 to 16 bytes in the id index and as much per hostname in the hostname
+// index, 4 in the list of lines and 4 in the display order: 142 MB for 1,000,000 mappings, 58 MB of them the
+// text, where a table of HostEntry values with strings of their own took 370 bytes per mapping (37 MB for
+// 100,000). This relies only on QString's implicit sharing: views into the text stay valid for as long as the
+// document holds it, and the document never changes it. Offsets are 32 bits with one bit of a line's kind,
+// so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
 class HostsDocument {
     Q_GADGET
 public:
