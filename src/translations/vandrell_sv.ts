@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Type a hostname below, like myapp.test, then press return.</source>
-        <translation>Skriv ett värdnamn nedan, till exempel myapp.test, och tryck på retur.</translation>
+        <translation>Skriv ett värdnamn nedan, till exempel myapp.test, och tryck på Retur.</translation>
     </message>
 </context>
 <context>
