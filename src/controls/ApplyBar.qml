@@ -119,9 +119,7 @@ Rectangle {
             }
 
             background: Rectangle {
-                id: capsule
-
-                radius: capsule.height / 2
+                radius: height / 2
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop {

@@ -44,7 +44,7 @@ FocusScope {
     function openContextMenu(fromKeyboard: bool) {
         if (root.isSystem)
             return;
-        const menu = contextMenu.createObject(root);
+        const menu = contextMenu.createObject(root) as PanelMenu;
         menu.closed.connect(menu.destroy);
         if (fromKeyboard) {
             menu.popup(toggleButton, Theme.rowPadding, toggleButton.height);
@@ -93,7 +93,7 @@ FocusScope {
         focus: true
         activeFocusOnTab: root.tabStop
         KeyNavigation.backtab: root.stopBefore
-        KeyNavigation.tab: trash.visible ? trash : root.stopAfter
+        KeyNavigation.tab: root.showsRemove ? trash as Item : root.stopAfter
 
         Accessible.role: Accessible.CheckBox
         Accessible.name: root.accessibleLabel

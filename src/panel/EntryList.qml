@@ -68,15 +68,22 @@ ListView {
     // visit the header first; the stops are linked explicitly instead.
     property Item stopBefore: null
     property Item stopAfter: null
-    readonly property Item rowStop: root.currentItem && root.currentItem.visible ? root.currentItem.switchItem : null
-    readonly property Item headerStop: root.footerItem && root.footerItem.visible ? root.footerItem.headerStop : null
+    readonly property Item rowStop: (root.currentItem as EntryRow)?.visible ? (root.currentItem as EntryRow).switchItem
+                                                                              : null
+    // The system section's header, handed up by the footer that holds it.
+    property Item systemHeader: null
+    readonly property Item headerStop: root.footerItem?.visible ? root.systemHeader : null
     readonly property Item firstStop: root.rowStop ?? root.headerStop
     readonly property Item lastStop: root.headerStop ?? root.rowStop
 
     header: customEntries.count === 0 ? emptyState : shownCustom.count === 0 ? noMatches : null
 
     footer: Item {
-        readonly property Item headerStop: section.headerStop
+        Binding {
+            target: root
+            property: "systemHeader"
+            value: section.headerStop
+        }
 
         width: root.width
         height: shownSystem.count > 0 ? section.height + 2 : 0

@@ -43,55 +43,9 @@ Column {
             shown: headerButton.activeFocus
         }
 
-        contentItem: Item {
-            implicitHeight: title.implicitHeight
-
-            ChevronRightShape {
-                id: chevron
-
-                objectName: "chevron"
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                pointSize: 9
-                color: Theme.secondaryLabel
-                rotation: root.expanded ? 90 : 0
-
-                Behavior on rotation {
-                    Spring {
-                        response: 0.2
-                    }
-                }
-            }
-
-            Text {
-                id: title
-
-                anchors.left: chevron.right
-                anchors.leftMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("System defaults")
-                font.pixelSize: Theme.captionSize
-                font.weight: Font.Medium
-                color: Theme.secondaryLabel
-            }
-
-            Text {
-                objectName: "systemCount"
-                anchors.left: title.right
-                anchors.leftMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(root.entries.count)
-                font.pixelSize: Theme.captionSize
-                font.weight: Font.Medium
-                color: Theme.tertiaryLabel
-            }
-
-            LockFillShape {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                pointSize: 9
-                color: Theme.tertiarySymbol
-            }
+        contentItem: HeaderLabel {
+            expanded: root.expanded
+            count: root.entries.count
         }
     }
 
@@ -105,7 +59,7 @@ Column {
         visible: rowsFrame.height > 0
         clip: true
 
-        Behavior on height {
+        Behavior on height  {
             Spring {
                 response: 0.2
             }
@@ -119,7 +73,7 @@ Column {
             spacing: 2
             opacity: root.expanded ? 1 : 0
 
-            Behavior on opacity {
+            Behavior on opacity  {
                 Spring {
                     response: 0.2
                 }
@@ -132,6 +86,63 @@ Column {
                     width: rows.width
                 }
             }
+        }
+    }
+
+    // The header's label: chevron, title, count and lock.
+    component HeaderLabel: Item {
+        id: label
+
+        required property bool expanded
+        required property int count
+
+        implicitHeight: title.implicitHeight
+
+        ChevronRightShape {
+            id: chevron
+
+            objectName: "chevron"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            pointSize: 9
+            color: Theme.secondaryLabel
+            rotation: label.expanded ? 90 : 0
+
+            Behavior on rotation  {
+                Spring {
+                    response: 0.2
+                }
+            }
+        }
+
+        Text {
+            id: title
+
+            anchors.left: chevron.right
+            anchors.leftMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("System defaults")
+            font.pixelSize: Theme.captionSize
+            font.weight: Font.Medium
+            color: Theme.secondaryLabel
+        }
+
+        Text {
+            objectName: "systemCount"
+            anchors.left: title.right
+            anchors.leftMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: String(label.count)
+            font.pixelSize: Theme.captionSize
+            font.weight: Font.Medium
+            color: Theme.tertiaryLabel
+        }
+
+        LockFillShape {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            pointSize: 9
+            color: Theme.tertiarySymbol
         }
     }
 }

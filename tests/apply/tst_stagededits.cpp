@@ -155,10 +155,10 @@ private slots:
         QTest::addColumn<QList<bool>>("refused");
         QTest::newRow("new name") << QStringList{u"new.test"_s} << QList<bool>{false};
         QTest::newRow("known and new") << QStringList{u"A.TEST"_s, u"new.test"_s} << QList<bool>{true, false};
-        QTest::newRow("built-in names only") << QStringList{u"broadcasthost"_s, u"localhost"_s}
-                                             << QList<bool>{true, true};
-        QTest::newRow("built-in beside new") << QStringList{u"broadcasthost"_s, u"new.test"_s}
-                                             << QList<bool>{false, false};
+        QTest::newRow("built-in names only")
+            << QStringList{u"broadcasthost"_s, u"localhost"_s} << QList<bool>{true, true};
+        QTest::newRow("built-in beside new")
+            << QStringList{u"broadcasthost"_s, u"new.test"_s} << QList<bool>{false, false};
     }
 
     void refusedByAddNamesWhatAddLeavesOut()
