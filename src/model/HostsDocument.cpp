@@ -77,6 +77,7 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
 
     if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8)
         document.m_records.shrink_to_fit();
+    document.reserveForAdding();
     document.m_rawLines.shrink_to_fit();
     document.m_parsedSlots = qsizetype(document.m_records.size());
     document.m_parsedLines = qsizetype(document.m_lines.size());
@@ -110,6 +111,7 @@ std::optional<HostsDocument> HostsDocument::reuse(const HostsDocument &previous)
     document.m_records.assign(previous.m_records.begin(), previous.m_records.begin() + previous.m_parsedSlots);
     document.m_parsedSlots = previous.m_parsedSlots;
     document.m_parsedLines = previous.m_parsedLines;
+    document.reserveForAdding();
     document.m_hostnames = previous.m_hostnames;
     if (!previous.m_added.empty())
         document.m_hostnames.keepSlotsBelow(Slot(previous.m_parsedSlots));
@@ -149,6 +151,17 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
         m_records[slot].rank = previous.m_records[slot].rank;
     m_ranked = true;
     m_ranksLocale = previous.m_ranksLocale;
+}
+
+// Room for a few added entries, so that the first add does not copy every record and line (44 MB at
+// 1,000,000 mappings).
+void HostsDocument::reserveForAdding()
+{
+    constexpr size_t room = 256;
+    if (m_records.capacity() < m_records.size() + room / 4)
+        m_records.reserve(m_records.size() + room);
+    if (m_lines.capacity() < m_lines.size() + room / 4)
+        m_lines.reserve(m_lines.size() + room);
 }
 
 void HostsDocument::countEntry(const EntryRecord &record, int sign)

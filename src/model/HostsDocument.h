@@ -167,6 +167,7 @@ private:
     bool hasHostname(Slot slot, QStringView lowered) const;
     void indexHostnames(Slot slot);
     void countEntry(const EntryRecord &record, int sign);
+    void reserveForAdding();
     void takeRanksIfSameNames(const HostsDocument &previous);
     static std::optional<HostsDocument> reuse(const HostsDocument &previous);
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,13 +28,13 @@ QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QStri
     return collator.sortKey(locale.language() == QLocale::C ? text.toCaseFolded() : text);
 }
 
-// Under the C locale Qt's collation compares the UTF-8 bytes of the texts (its sort keys are the text's
-// UTF-8, compared as C strings), and here of the case-folded names. Names read from the file are ASCII, where
-// folding is lower-casing; so the ranks can come from sorting the folded bytes themselves, kept in one
-// buffer and compared by their first 16 bytes before the rest: about 15 times faster than through Qt's sort
-// keys, which are two allocations each and a chase of two pointers at every comparison (1.8 s for
-// 1,000,000 names). This relies on QCollator's documented C-locale behaviour ("compares by code point",
-// case-folded first as above); any other locale takes the sort keys.
+// The names case-folded into one buffer of bytes and sorted by them: under the C locale exactly the order of
+// Qt's collation (its sort keys are the text's UTF-8, compared as C strings, here of the folded names), and
+// under most locales the same order for hostnames as they are written (letters, digits, dots and hyphens).
+// Names read from the file are ASCII, where folding is lower-casing. Comparing by the first 16 bytes, kept
+// beside each name, before the rest of the buffer, the sort is about 15 times faster than through Qt's sort
+// keys, two allocations each and a chase of two pointers at every comparison (1.8 s for 1,000,000 names
+// under the C locale, 2.6 s under en_US).
 class FoldedNames {
 public:
     explicit FoldedNames(size_t count)
@@ -58,53 +60,47 @@ public:
         m_spans.push_back({quint32(start), quint32(m_bytes.size() - start)});
     }
 
-    // The ranks of the names in the order they were added.
-    std::vector<quint32> ranks() const
+    // The indices of the names in the order of their folded bytes.
+    std::vector<quint32> sorted() const
     {
         struct Item {
             quint64 head;
             quint64 next;
             quint32 index;
         };
-        const auto prefix = [&](size_t index, size_t from) {
-            quint64 value = 0;
-            const Span span = m_spans[index];
-            for (size_t i = 0; i < 8; ++i) {
-                const size_t at = from + i;
-                value = (value << 8) | (at < span.length ? quint8(m_bytes[qsizetype(span.start + at)]) : 0);
-            }
-            return value;
-        };
         std::vector<Item> items(m_spans.size());
         for (size_t i = 0; i < m_spans.size(); ++i)
             items[i] = Item{prefix(i, 0), prefix(i, 8), quint32(i)};
-        const auto compareRest = [&](quint32 a, quint32 b) {
-            const Span x = m_spans[a];
-            const Span y = m_spans[b];
-            const QByteArrayView xs(m_bytes.constData() + x.start, x.length);
-            const QByteArrayView ys(m_bytes.constData() + y.start, y.length);
-            return xs.compare(ys);
-        };
-        const auto before = [&](const Item &a, const Item &b) {
+        std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
             if (a.head != b.head)
                 return a.head < b.head;
             if (a.next != b.next)
                 return a.next < b.next;
-            return compareRest(a.index, b.index) < 0;
-        };
-        std::sort(items.begin(), items.end(), before);
+            return folded(a.index).compare(folded(b.index)) < 0;
+        });
+        std::vector<quint32> order(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].index;
+        return order;
+    }
 
-        std::vector<quint32> ranks(m_spans.size());
-        quint32 rank = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i > 0 && before(items[i - 1], items[i]))
-                ++rank;
-            ranks[items[i].index] = rank;
-        }
-        return ranks;
+    QByteArrayView folded(size_t index) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_spans[index].start, m_spans[index].length);
     }
 
 private:
+    // Eight bytes of the folded name from `from` on, as a number that orders as the bytes do; a name that
+    // ends first has zeros there, and orders first.
+    quint64 prefix(size_t index, size_t from) const
+    {
+        quint64 value = 0;
+        const QByteArrayView name = folded(index);
+        for (size_t i = from; i < from + 8; ++i)
+            value = (value << 8) | (qsizetype(i) < name.size() ? quint8(name[qsizetype(i)]) : 0);
+        return value;
+    }
+
     struct Span {
         quint32 start;
         quint32 length;
@@ -122,17 +118,31 @@ void HostsDocument::rankAll(const QLocale &locale) const
 {
     m_ranked = true;
     m_ranksLocale = locale;
-    if (locale.language() == QLocale::C) {
-        FoldedNames names(m_records.size());
-        for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
-            names.add(firstHostname(slot));
-        const std::vector<quint32> ranks = names.ranks();
+    FoldedNames names(m_records.size());
+    for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
+        names.add(firstHostname(slot));
+    const std::vector<quint32> byBytes = names.sorted();
+    // Under another locale the order of the bytes holds when the collator agrees with it at every step: a
+    // list whose neighbours are in order is in order. One comparison per name instead of a sort by keys.
+    const bool isC = locale.language() == QLocale::C;
+    const QCollator collator = rankCollator(locale);
+    std::vector<quint32> ranks(byBytes.size());
+    quint32 rank = 0;
+    bool agrees = true;
+    for (size_t i = 1; i < byBytes.size() && agrees; ++i) {
+        const int order = isC ? names.folded(byBytes[i - 1]).compare(names.folded(byBytes[i]))
+                              : collator.compare(firstHostname(byBytes[i - 1]), firstHostname(byBytes[i]));
+        agrees = order <= 0;
+        if (order < 0)
+            ++rank;
+        ranks[byBytes[i]] = rank;
+    }
+    if (agrees) {
         for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
             m_records[slot].rank = ranks[slot];
         return;
     }
 
-    const QCollator collator = rankCollator(locale);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_records.size());
     for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
@@ -143,7 +153,7 @@ void HostsDocument::rankAll(const QLocale &locale) const
     std::sort(byName.begin(), byName.end(), [&](Slot a, Slot b) { return keys[a].compare(keys[b]) < 0; });
 
     const std::vector<EntryRecord> &records = m_records;
-    quint32 rank = 0;
+    rank = 0;
     for (size_t i = 0; i < byName.size(); ++i) {
         if (i > 0 && keys[byName[i - 1]].compare(keys[byName[i]]) != 0)
             ++rank;
@@ -151,43 +161,45 @@ void HostsDocument::rankAll(const QLocale &locale) const
     }
 }
 
-// Gives one entry, not ranked yet, the rank of its name among the ranked ones: a name already present shares
-// its rank, a new one takes its place and every rank from there on moves up by one.
+// Gives one entry, not ranked yet and not in the display order, the rank of its name among the names of the
+// custom list: an equal name's rank, or one between the ranks of the names around it, moving every rank from
+// there on up by one when there is no room. Only the custom list is ever sorted by rank, so only its names
+// need to agree; each of its two blocks is sorted by name, which a binary search in each finds in a few
+// comparisons instead of a pass over every entry.
 void HostsDocument::rankSlot(Slot slot) const
 {
-    const std::vector<EntryRecord> &records = m_records;
     const QLocale &locale = m_ranksLocale;
     const QCollator collator = rankCollator(locale);
-
-    quint32 rankCount = 0;
-    for (const EntryRecord &r : records) {
-        if (r.rank != noRank)
-            rankCount = std::max(rankCount, r.rank + 1);
-    }
-    // One holder for every rank in use (edits leave gaps), in rank order.
-    std::vector<Slot> holderOfRank(rankCount, noRank);
-    for (Slot s = 0; s < Slot(records.size()); ++s) {
-        if (records[s].rank != noRank)
-            holderOfRank[records[s].rank] = s;
-    }
-    std::erase(holderOfRank, noRank);
-
     const QCollatorSortKey key = nameKey(collator, locale, firstHostname(slot));
-    const auto place = std::lower_bound(holderOfRank.begin(), holderOfRank.end(), key,
-                                        [&](Slot holder, const QCollatorSortKey &newKey) {
-                                            return nameKey(collator, locale, firstHostname(holder)).compare(newKey) < 0;
-                                        });
-    quint32 rank = rankCount;
-    if (place != holderOfRank.end()) {
-        rank = records[*place].rank;
-        if (nameKey(collator, locale, firstHostname(*place)).compare(key) != 0) {
-            for (const EntryRecord &r : records) {
-                if (r.rank != noRank && r.rank >= rank)
-                    ++r.rank;
-            }
+    const auto compareName = [&](Slot other) { return nameKey(collator, locale, firstHostname(other)).compare(key); };
+
+    const auto enabledEnd =
+        std::partition_point(m_customOrder.begin(), m_customOrder.end(), [&](Slot other) { return isEnabled(other); });
+    std::optional<quint32> below; // the highest rank of a smaller name
+    std::optional<quint32> above; // the lowest rank of a name not smaller
+    for (const auto &[begin, end] :
+         {std::pair(m_customOrder.begin(), enabledEnd), std::pair(enabledEnd, m_customOrder.end())}) {
+        const auto place = std::partition_point(begin, end, [&](Slot other) { return compareName(other) < 0; });
+        if (place != begin)
+            below = std::max(below.value_or(0), record(*(place - 1)).rank);
+        if (place == end)
+            continue;
+        if (compareName(*place) == 0) {
+            m_records[slot].rank = record(*place).rank;
+            return;
+        }
+        above = std::min(above.value_or(noRank), record(*place).rank);
+    }
+
+    quint32 rank = below ? *below + 1 : 0;
+    if (above && rank >= *above) {
+        rank = *above;
+        for (const EntryRecord &r : m_records) {
+            if (r.rank != noRank && r.rank >= rank)
+                ++r.rank;
         }
     }
-    records[slot].rank = rank;
+    m_records[slot].rank = rank;
 }
 
 bool HostsDocument::displaysBefore(Slot a, Slot b) const

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFixture.h"
 
+#include <QCollator>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,6 +65,47 @@ private slots:
         }
         QCOMPARE(store->serialized() != store->baseline(), unsaved);
         QCOMPARE(store->hasUnsavedChanges(), unsaved);
+    }
+
+    // After many edits of every kind, added names among them, the display order the store keeps up to date
+    // is the order sorted afresh: enabled first, then by first hostname, then by address, then file order.
+    void editsKeepTheDisplayOrder()
+    {
+        QRandomGenerator random(20261218);
+        const auto name = [&] { return u"h"_s + QString::number(random.bounded(60)) + u".test"_s; };
+        QByteArray file;
+        for (int i = 0; i < 120; ++i)
+            file += QByteArray(random.bounded(3) == 0 ? "# " : "") + "10.0.0." + QByteArray::number(random.bounded(4)) +
+                    ' ' + name().toUtf8() + '\n';
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        for (int step = 0; step < 300; ++step) {
+            const QList<HostEntry> custom = store->customEntries();
+            const int what = random.bounded(3);
+            if (what == 0 && !custom.isEmpty())
+                store->toggle(custom[random.bounded(int(custom.size()))].id);
+            else if (what == 1 && !custom.isEmpty())
+                store->remove(custom[random.bounded(int(custom.size()))].id);
+            else
+                store->add(u"10.0.1."_s + QString::number(random.bounded(4)),
+                           {name().toUpper(), u"n"_s + QString::number(step) + u".test"_s});
+        }
+
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QList<HostEntry> expected;
+        for (const HostEntry &entry : store->orderedEntries()) {
+            if (!entry.isSystem())
+                expected << entry;
+        }
+        std::stable_sort(expected.begin(), expected.end(), [&](const HostEntry &a, const HostEntry &b) {
+            if (a.isEnabled != b.isEnabled)
+                return a.isEnabled;
+            if (const int byName = collator.compare(a.hostnames.front(), b.hostnames.front()); byName != 0)
+                return byName < 0;
+            return a.ip < b.ip;
+        });
+        QCOMPARE(describe(store->customEntries()), describe(expected));
     }
 
     // Reloading the same text after edits gives what a fresh load gives: every edit gone, new ids, the same

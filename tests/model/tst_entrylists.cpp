@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFixture.h"
 
+#include <QCollator>
 #include <QLocale>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,41 @@ private slots:
         const auto store = fixture.makeStore();
         QCOMPARE(describe(store->customEntries()), (QStringList{u"10.0.0.3 alpha.test"_s, u"10.0.0.2 Beta.test"_s,
                                                                 u"10.0.0.4 BETA.test"_s, u"10.0.0.1 zeta.test"_s}));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // The order is the collator's for every character hostnames may hold, also where it differs from the
+    // order of the characters' codes (the underscore, "aa" in Danish).
+    void displayOrderIsTheCollators_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("American English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("Danish") << QLocale(QLocale::Danish, QLocale::Denmark);
+    }
+
+    void displayOrderIsTheCollators()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const QStringList names{u"a_b.test"_s, u"a-b.test"_s, u"a.b.test"_s, u"ab.test"_s, u"a0.test"_s,
+                                u"A1.test"_s,  u"_x.test"_s,  u"9.test"_s,   u"z-.test"_s, u"aa.test"_s,
+                                u"Zz.test"_s,  u"b--.test"_s, u"b-.test"_s,  u"b.test"_s};
+        QByteArray file;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            file += "10.0.0." + QByteArray::number(i) + ' ' + names[i].toUtf8() + '\n';
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QStringList shown;
+        for (const HostEntry &entry : store->customEntries())
+            shown << entry.hostnames.front();
+        QCOMPARE(shown, expected);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
