@@ -2,6 +2,7 @@
 #include "PanelWindow.h"
 
 #include "PanelPlacement.h"
+#include "controls/PanelMetrics.h"
 #include "model/HostsStore.h"
 #include "platform/DesktopPlatform.h"
 
@@ -15,7 +16,7 @@
 #include <cmath>
 
 namespace {
-constexpr int panelWidth = 360;
+constexpr int panelWidth = PanelMetrics::width;
 constexpr qint64 clickAfterFocusLossMs = 300;
 
 void polishTree(QQuickItem *item)

@@ -17,7 +17,7 @@ Rectangle {
 
     ToolTip.text: root.names
     ToolTip.visible: hover.hovered
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.tooltipDelay
 
     HoverHandler {
         id: hover

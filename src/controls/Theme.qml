@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma Singleton
 import QtQuick
+import Vandrell.Controls
 
 // The palette and text styles every view of the panel draws with. Lengths and font sizes are in points,
 // which Qt Quick measures as device-independent pixels.
@@ -48,8 +49,8 @@ QtObject {
     readonly property color menuBorder: root.labelAt(0.2)
 
     // Sizes in points.
-    readonly property int panelWidth: 360
-    readonly property int listMaximumHeight: 380
+    readonly property int panelWidth: PanelMetrics.panelWidth
+    readonly property int listMaximumHeight: PanelMetrics.listMaximumHeight
     readonly property int listPadding: 8
     readonly property int cornerRadius: 8
     readonly property int rowPadding: 10

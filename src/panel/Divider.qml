@@ -6,7 +6,7 @@ import Vandrell.Controls
 Rectangle {
     id: root
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: 1
     color: Theme.palette.mid
     opacity: 0.4

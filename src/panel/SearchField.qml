@@ -20,7 +20,7 @@ Item {
         field.selectAll();
     }
 
-    implicitWidth: 360
+    implicitWidth: Theme.panelWidth
     implicitHeight: frame.implicitHeight + 16
 
     Rectangle {

@@ -187,6 +187,7 @@ TestCase {
         const before = harness.authenticationStarts();
         keyClick(Qt.Key_Return, Qt.ControlModifier);
         tryVerify(() => harness.store.isApplying, 2000, "Ctrl+Return starts an apply");
+        tryVerify(() => harness.authenticationStarts() - before === 1, 5000, "its write has started");
         compare(testCase.focusName(window), "addEntryField");
         for (const key of [Qt.Key_N, Qt.Key_E, Qt.Key_W])
             keyClick(key);
@@ -195,6 +196,7 @@ TestCase {
         keyClick(Qt.Key_Enter, Qt.ControlModifier);
         compare(harness.customNames().length, customs, "no entry is staged from the field");
         compare(window.panel.input, "new", "the field keeps its text");
+        wait(200);
         compare(harness.authenticationStarts() - before, 1, "and no second apply starts");
     }
 }
