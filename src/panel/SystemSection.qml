@@ -33,6 +33,7 @@ Column {
         KeyNavigation.tab: root.stopAfter
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("System defaults, %1").arg(root.entries.count)
+        Disclosure.expanded: root.expanded
         Accessible.onPressAction: root.toggleRequested()
         Keys.onReturnPressed: root.toggleRequested()
         Keys.onEnterPressed: root.toggleRequested()

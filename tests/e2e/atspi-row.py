@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program's accessibility tree over AT-SPI: the row of shop.test is a check box,
-# checked; its toggle action switches it off, and the tree then shows it unchecked. Exits 0 when it
-# does, 1 with the reason when it does not.
+# checked; its toggle action switches it off, and the tree then shows it unchecked; the system header is
+# an expandable button, collapsed. Exits 0 when all holds, 1 with the reason when it does not.
 import sys
 import time
 
 import pyatspi
 
 ROW = "shop.test, 127.0.0.1"
+HEADER = "System defaults, 1"
 
 
 def find(node, test, depth=0):
@@ -73,7 +74,16 @@ def main():
     if off is None:
         print("after the toggle action the row still reads as checked")
         return 1
-    print("row %r: checked, toggled, unchecked; actions %s" % (ROW, names))
+    app = application()
+    header = find(app, lambda n: n.name == HEADER and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    if header is None:
+        print("no button named %r in the program's tree" % HEADER)
+        return 1
+    state = header.getState()
+    if not state.contains(pyatspi.STATE_EXPANDABLE) or state.contains(pyatspi.STATE_EXPANDED):
+        print("the collapsed system header does not read as expandable and collapsed")
+        return 1
+    print("row %r: checked, toggled, unchecked; actions %s; %r collapsed" % (ROW, names, HEADER))
     return 0
 
 

@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void controls_data();
     void controls();
+    void systemHeaderTellsWhetherItIsExpanded();
     void errorBannerIsAnAlert();
     void menuItemsCanBePressed();
 
@@ -87,6 +88,20 @@ void TestPanelAccessibility::controls()
     if (focusable)
         QVERIFY2(face->state().focusable, "the keyboard reaches it");
     QVERIFY2(face->parent(), "it is part of the panel's tree");
+}
+
+void TestPanelAccessibility::systemHeaderTellsWhetherItIsExpanded()
+{
+    QTRY_VERIFY(interfaceOf("systemHeader"));
+    QAccessibleInterface *header = interfaceOf("systemHeader");
+    QVERIFY(header->state().expandable);
+    QVERIFY2(header->state().collapsed && !header->state().expanded, "the section starts collapsed");
+    QVERIFY2(header->parent() && header->parent()->indexOfChild(header) >= 0, "it stands in the tree");
+    QVERIFY(header->rect().isValid());
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY2(m_view->rootObject()->property("systemExpanded").toBool(), "pressing it expands the section");
+    QVERIFY(header->state().expanded && !header->state().collapsed);
+    QCOMPARE(header->text(QAccessible::Name), QStringLiteral("System defaults, 3"));
 }
 
 void TestPanelAccessibility::errorBannerIsAnAlert()
