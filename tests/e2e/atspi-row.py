@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program's accessibility tree over AT-SPI: the row of shop.test is a check box,
-# checked; its toggle action switches it off, and the tree then shows it unchecked; the system header is
+# checked; its toggle action switches it off, with a checked-state event, and the tree then shows it
+# unchecked; the system header is
 # an expandable button, collapsed. Exits 0 when all holds, 1 with the reason when it does not.
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 ROW = "shop.test, 127.0.0.1"
 HEADER = "System defaults, 1"
@@ -68,7 +70,15 @@ def main():
     if toggle is None:
         print("no toggle action among %s" % names)
         return 1
+    # Assistive tools learn of the change from an event, not by reading the tree again.
+    events = []
+    pyatspi.Registry.registerEventListener(lambda e: events.append(e.source.name), "object:state-changed:checked")
     actions.doAction(toggle)
+    GLib.timeout_add(2000, lambda: pyatspi.Registry.stop())
+    pyatspi.Registry.start()
+    if ROW not in events:
+        print("no checked-state event came from the row (events from: %s)" % events)
+        return 1
     off = wait_for(lambda: True if (r := row()) is not None and not r.getState().contains(pyatspi.STATE_CHECKED)
                    else None, 5)
     if off is None:
