@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program's accessibility tree over AT-SPI: the row of shop.test is a check box,
-# checked; its toggle action switches it off, with a checked-state event, and the tree then shows it
-# unchecked; the system header is
-# an expandable button, collapsed. Exits 0 when all holds, 1 with the reason when it does not.
+# checked, with each action once; its toggle action switches it off, with a checked-state event, and the
+# tree then shows it unchecked; the system header is an expandable button, collapsed. Exits 0 when all
+# holds, 1 with the reason when it does not.
 import sys
 import time
 
