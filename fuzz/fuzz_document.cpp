@@ -141,6 +141,10 @@ void checkMappingsReadBack(const HostsStore &store)
         require(entry.isEnabled == entry.originalEnabled, "a loaded mapping is in its state from the file");
         require(HostsParser::parseEntry(*entry.raw) == asRead(entry, entry.originalEnabled),
                 "a loaded mapping's line reads back as that mapping");
+        const std::optional<HostsDocument::Slot> slot = store.document().find(id);
+        require(slot && store.document().ip(*slot) == entry.ip &&
+                    store.document().firstHostname(*slot) == entry.hostnames.constFirst(),
+                "the address and first hostname found in a mapping's line are the parser's");
     }
 }
 

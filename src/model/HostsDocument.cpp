@@ -4,6 +4,7 @@
 #include "model/EntryId.h"
 #include "model/HostnameKey.h"
 #include "model/HostsParser.h"
+#include "model/TextRules.h"
 
 #include <QHashFunctions>
 
@@ -14,6 +15,33 @@ namespace {
 quint32 idKey(const QUuid &id)
 {
     return quint32(qHash(id));
+}
+
+// The address and the first hostname of a line that parses as a mapping, found without checking it again:
+// the address starts the line once the whitespace around it and a leading mark are trimmed, and ends at the
+// first field separator (it can hold no mark, or the line would have no hostname); the first hostname
+// starts after the separators that follow and ends at the first character a hostname cannot hold (a
+// separator, a mark, trailing whitespace). Storing both as offsets instead took 13 bytes more per entry.
+struct MappingFields {
+    QStringView ip;
+    QStringView firstHost;
+};
+
+MappingFields locateFields(QStringView line)
+{
+    QStringView t = trimmedView(line);
+    if (t.startsWith(u'#'))
+        t = trimmedView(t.sliced(1));
+    qsizetype ipEnd = 0;
+    while (ipEnd < t.size() && !isFieldSeparator(t[ipEnd]))
+        ++ipEnd;
+    qsizetype hostStart = ipEnd;
+    while (hostStart < t.size() && isFieldSeparator(t[hostStart]))
+        ++hostStart;
+    qsizetype hostEnd = hostStart;
+    while (hostEnd < t.size() && isHostnameCharacter(t[hostEnd]))
+        ++hostEnd;
+    return {t.first(ipEnd), t.sliced(hostStart, hostEnd - hostStart)};
 }
 
 bool isSystemHostname(QStringView name)
@@ -50,11 +78,7 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
             record.id = ids.next();
             record.lineStart = quint32(start);
             record.lineLength = quint32(piece.size());
-            record.ipStart = quint32(fields->ip.data() - all.data());
-            record.ipLength = quint32(fields->ip.size());
-            const QStringView first = fields->hosts.front();
-            record.firstHostStart = quint32(first.data() - all.data());
-            record.firstHostLength = quint8(first.size());
+            Q_ASSERT(locateFields(piece).ip == fields->ip && locateFields(piece).firstHost == fields->hosts.front());
             bool system = true;
             for (QStringView host : fields->hosts) {
                 hostnames.push_back({HostnameKey::of(host), slot});
@@ -199,7 +223,7 @@ QStringView HostsDocument::ip(Slot slot) const
     const EntryRecord &r = record(slot);
     if (r.flags & Added)
         return m_added[r.lineStart].ip;
-    return QStringView(m_text).sliced(r.ipStart, r.ipLength);
+    return locateFields(*raw(slot)).ip;
 }
 
 QStringView HostsDocument::firstHostname(Slot slot) const
@@ -207,7 +231,7 @@ QStringView HostsDocument::firstHostname(Slot slot) const
     const EntryRecord &r = record(slot);
     if (r.flags & Added)
         return m_added[r.lineStart].hostnames.front();
-    return QStringView(m_text).sliced(r.firstHostStart, r.firstHostLength);
+    return locateFields(*raw(slot)).firstHost;
 }
 
 std::optional<QStringView> HostsDocument::raw(Slot slot) const

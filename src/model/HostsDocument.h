@@ -22,7 +22,7 @@
 // Memory layout. The text read is kept once, as the QString it was decoded into, shared with the store's
 // baseline and loaded text, and nothing of it is copied: a line is a pair of offsets into it, an entry a
 // fixed record of offsets and flags (EntryRecord), and an entry's fields are read from its line on demand.
-// An entry costs its 44-byte record, 8 to 16 bytes in the id index and as much per hostname in the hostname
+// An entry costs its 32-byte record, 8 to 16 bytes in the id index and as much per hostname in the hostname
 // index, 4 in the list of lines and 4 in the display order: 142 MB for 1,000,000 mappings, 58 MB of them the
 // text, where a table of HostEntry values with strings of their own took 370 bytes per mapping (37 MB for
 // 100,000). This relies only on QString's implicit sharing: views into the text stay valid for as long as the
@@ -142,16 +142,12 @@ private:
     static constexpr quint32 rawLineBit = 0x80000000u;
     static constexpr quint32 noRank = 0xFFFFFFFFu;
 
-    // One entry in 44 bytes. For an entry read from the file the offsets point into m_text; for an added
-    // one lineStart is its index in m_added and the other offsets are unused.
+    // One entry in 32 bytes. For an entry read from the file the offsets point into m_text, and its address
+    // and hostnames are found in its line when asked for; for an added one lineStart is its index in m_added.
     struct EntryRecord {
         QUuid id;
         quint32 lineStart = 0;
         quint32 lineLength = 0;
-        quint32 ipStart = 0;
-        quint32 ipLength = 0;
-        quint32 firstHostStart = 0;
-        quint8 firstHostLength = 0; // hostnames have at most 253 characters
         quint8 flags = 0;
         // The first hostname's place among all first hostnames under the collation of m_ranksLocale; worked
         // out when the display order is first read.

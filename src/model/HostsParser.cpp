@@ -30,12 +30,6 @@ Fields splitFields(QStringView text)
     return fields;
 }
 
-bool isHostnameCharacter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
-           c == u'_';
-}
-
 bool allValidHostnames(const Fields &fields, qsizetype from)
 {
     for (qsizetype i = from; i < fields.size(); ++i) {
@@ -165,7 +159,7 @@ bool isValidHostname(QStringView text)
     if (text.front() == u'-' || text.front() == u'.')
         return false;
     for (QChar c : text) {
-        if (!isHostnameCharacter(c.unicode()))
+        if (!isHostnameCharacter(c))
             return false;
     }
     return true;

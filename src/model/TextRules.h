@@ -20,6 +20,14 @@ inline bool isFieldSeparator(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+// The 65 characters a hostname may hold: ASCII letters, digits, hyphen, dot and underscore.
+inline bool isHostnameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.' ||
+           u == u'_';
+}
+
 QStringView trimmedView(QStringView text);
 
 // Orders two texts by Unicode scalar values. QString's own ordering compares UTF-16 code units, which puts

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFixture.h"
 
+#include "model/HostsParser.h"
+
 #include <QCollator>
 #include <QRandomGenerator>
 
@@ -65,6 +67,34 @@ private slots:
         }
         QCOMPARE(store->serialized() != store->baseline(), unsaved);
         QCOMPARE(store->hasUnsavedChanges(), unsaved);
+    }
+
+    // The document finds an entry's address and first hostname in its line when asked; they must be what
+    // the parser reads there, whatever surrounds them.
+    void addressAndFirstHostnameFromTheLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << u"10.0.0.5 a.test"_s;
+        QTest::newRow("tabs and runs of separators") << u"\t10.0.0.5\t \ta.test  b.test"_s;
+        QTest::newRow("switched off without a space") << u"#10.0.0.5 a.test"_s;
+        QTest::newRow("switched off with space around the mark") << u"  #\t 10.0.0.5 a.test"_s;
+        QTest::newRow("comment right after the hostname") << u"10.0.0.5 a.test#note"_s;
+        QTest::newRow("no-break spaces around the line") << u"\u00a010.0.0.5 a.test\u00a0"_s;
+        QTest::newRow("zone with other characters") << u"fe80::1%\u00e9\u00a0x a.test"_s;
+        QTest::newRow("one hostname of 253 characters") << u"10.0.0.5 "_s + QString(253, u'h');
+        QTest::newRow("hostname ending in a hyphen and a dot") << u"::1 a-.b. c.test # x"_s;
+    }
+
+    void addressAndFirstHostnameFromTheLine()
+    {
+        QFETCH(QString, line);
+        const std::optional<ParsedEntry> parsed = HostsParser::parseEntry(line);
+        QVERIFY(parsed);
+        const std::optional<HostsDocument> document = HostsDocument::parse(u"# before\n"_s + line + u"\n"_s);
+        QVERIFY(document && document->entryCount() == 1);
+        QCOMPARE(document->ip(0).toString(), parsed->ip);
+        QCOMPARE(document->firstHostname(0).toString(), parsed->hosts.front());
+        QCOMPARE(document->hostnames(0), parsed->hosts);
     }
 
     // After many edits of every kind, added names among them, the display order the store keeps up to date
