@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WriteRun.h"
+
+#include "apply/PrivilegedWriter.h"
+#include "apply/PrivilegedWriterLinux.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+using namespace PrivilegedWriter;
+
+namespace {
+
+const QString genericFailure = u"Writing the hosts file failed."_s;
+const QString dismissed = u"The authentication was dismissed (-128)."_s;
+const QString noAgent = u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
+const QString conflictMessage = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
+                                u"latest version, then apply again."_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How QProcess describes a failure to start `program`, in the system's own words.
+QString launchErrorOf(const QString &program)
+{
+    QProcess process;
+    process.start(program, {});
+    process.waitForFinished();
+    return process.errorString();
+}
+
+} // namespace
+
+// The Linux runner: the helper through pkexec, its answers and pkexec's own statuses.
+class TestPrivilegedWriterLinux : public QObject {
+    Q_OBJECT
+private slots:
+    // The runner, with a stand-in for the authentication step that never runs the helper itself: it answers
+    // as the helper would, or as pkexec does when it does not run it.
+    void runOutcome_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // empty: success
+        const QString text = u"127.0.0.1 localhost\n"_s;
+        QTest::newRow("written") << u"cat > /dev/null; echo written"_s << text << QString();
+        QTest::newRow("dialog dismissed") << u"exit 126"_s << text << dismissed;
+        QTest::newRow("dialog dismissed before a large request was read")
+            << u"exit 126"_s << QString(190'000, u'x') << dismissed;
+        QTest::newRow("not authorized")
+            << u"echo 'Error executing command as another user: Not authorized' >&2; exit 127"_s << text
+            << u"Error executing command as another user: Not authorized"_s;
+        QTest::newRow("no agent, and no terminal for pkexec's own")
+            << u"echo 'Error creating textual authentication agent: no /dev/tty' >&2; exit 127"_s << text << noAgent;
+        QTest::newRow("no agent found")
+            << u"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127"_s << text
+            << noAgent;
+        QTest::newRow("the helper's conflict") << u"echo conflict; exit 6"_s << text << conflictMessage;
+        QTest::newRow("a mount point") << u"echo mount-point; exit 8"_s << text
+                                       << u"/etc/hosts is a mount point and cannot be replaced"_s;
+        QTest::newRow("a link outside /etc") << u"echo link-outside-etc; exit 7"_s << text
+                                             << u"/etc/hosts is a link to a file outside /etc. Refusing to write."_s;
+        QTest::newRow("the helper's size refusal")
+            << u"echo too-large; exit 3"_s << text << u"The hosts file is unexpectedly large. Refusing to write."_s;
+        QTest::newRow("a failed step, with the system's words for its errno")
+            << u"echo 'failed rename 5'; exit 9"_s << text
+            << u"Writing the hosts file failed: the new file could not be put in place (%1)."_s.arg(
+                   qt_error_string(EIO));
+        // Only the answer and its status together count: nothing else passes for success or a cancellation.
+        QTest::newRow("status 0 without an answer") << u"exit 0"_s << text << genericFailure;
+        QTest::newRow("an answer whose status does not match") << u"echo written; exit 3"_s << text << genericFailure;
+        QTest::newRow("126 after an answer is no cancellation")
+            << u"echo conflict; exit 126"_s << text << genericFailure;
+        QTest::newRow("a failed step the program does not know")
+            << u"echo 'failed defrost 5'; exit 9"_s << text << genericFailure;
+        QTest::newRow("two answers") << u"printf 'written\\nwritten\\n'"_s << text << genericFailure;
+        QTest::newRow("error output trimmed")
+            << u"printf '\\n  cannot run \\t\\n\\n' >&2; exit 1"_s << text << u"cannot run"_s;
+        QTest::newRow("blank error output") << u"printf ' \\n\\t \\n' >&2; exit 1"_s << text << genericFailure;
+        QTest::newRow("error output not UTF-8") << u"printf 'bad \\377 bytes' >&2; exit 1"_s << text << genericFailure;
+        QTest::newRow("killed by a signal") << u"echo going >&2; kill -KILL $$"_s << text << u"going"_s;
+    }
+
+    void runOutcome()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const WriteRun run = runWrite(text, fakePrivilegeStep(step));
+        QCOMPARE(run.completions, 1);
+        QVERIFY2(!run.completedSynchronously, "the caller is resumed from the event loop");
+        if (expected.isEmpty()) {
+            QVERIFY2(!run.failure, qPrintable(run.message()));
+        } else {
+            QVERIFY(run.isWriteError());
+            QCOMPARE(run.message(), expected);
+        }
+    }
+
+    void launchFailureKeepsTheSystemsDescription()
+    {
+        const WriteRun run = runWrite(u"a\n"_s, {u"/nonexistent/vandrell-pkexec"_s});
+        QCOMPARE(run.completions, 1);
+        QVERIFY(run.isLaunchError());
+        QCOMPARE(run.message(), launchErrorOf(u"/nonexistent/vandrell-pkexec"_s));
+    }
+
+    // The request on the helper's standard input, byte for byte, and the helper as the step's last argument.
+    void requestArrivesOnStandardInput_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("largest text, no final line feed")
+            << u"127.0.0.1 localhost\n"_s << QString(199'999, u'a')
+            << "20 199999\n127.0.0.1 localhost\n"_ba + QByteArray(199'999, 'a');
+        QTest::newRow("empty text, empty file") << QString() << QString() << "0 0\n"_ba;
+        QTest::newRow("lengths in bytes, not characters")
+            << u"# café\n"_s << u"# 日本\n"_s << "8 9\n# caf\xC3\xA9\n# \xE6\x97\xA5\xE6\x9C\xAC\n"_ba;
+        QTest::newRow("quotes, dollars and line feeds pass untouched")
+            << u"a\n\nb"_s << u"# it's \"$HOME\" `id`\n"_s << "4 20\na\n\nb# it's \"$HOME\" `id`\n"_ba;
+    }
+
+    void requestArrivesOnStandardInput()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, request);
+        QTemporaryDir dir;
+        const QString captured = dir.filePath(u"request"_s);
+        const QString helper = dir.filePath(u"helper"_s);
+        const WriteRun run = runWrite(
+            text, fakePrivilegeStep(u"cat > '%1'; printf %s \"$*\" > '%2'; echo written"_s.arg(captured, helper)),
+            loaded);
+        QVERIFY2(!run.failure, qPrintable(run.message()));
+        QCOMPARE(readAll(captured), request);
+        QCOMPARE(QString::fromUtf8(readAll(helper)), helperProgram());
+        QVERIFY2(helperProgram().endsWith(u"/vandrell-hosts-helper"_s), qPrintable(helperProgram()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrivilegedWriterLinux)
+#include "tst_privilegedwriterlinux.moc"
