@@ -172,12 +172,31 @@ Item {
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
         // The backups, newest first; choosing one stages its text, which the apply bar then writes.
+        // The panel is too narrow for a submenu beside the actions menu, so it opens below its item, which
+        // stays in sight, and is as tall as the room below the item allows (its list scrolls beyond that).
         PanelMenu {
             id: restoreMenu
 
             objectName: "restoreBackupMenu"
             title: qsTr("Restore Backup")
             enabled: backups.count > 0
+
+            contentItem: ListView {
+                implicitHeight: contentHeight
+                model: restoreMenu.contentModel
+                interactive: contentHeight > height
+                clip: true
+                currentIndex: restoreMenu.currentIndex
+                onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+
+            // Qt places a submenu level with its item; a top margin at the item's lower edge moves it below.
+            onAboutToShow: {
+                const item = restoreMenu.parent;
+                restoreMenu.topMargin = item.mapToItem(null, 0, item.height).y;
+            }
 
             Instantiator {
                 model: backups

@@ -176,6 +176,56 @@ TestCase {
         menu.close();
     }
 
+    // The panel is narrow: the submenu must leave its own item in sight and stay inside the window, and with
+    // more backups than fit below the item its list scrolls to the item chosen by keyboard.
+    function test_restoreMenuOpensBelowItsItem_data() {
+        return [
+            { tag: "three backups, opened with the pointer", backups: 3, byKeyboard: false },
+            { tag: "twenty backups, opened with the Right key", backups: 20, byKeyboard: true },
+        ];
+    }
+    function test_restoreMenuOpensBelowItsItem(data) {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        harness.removeBackups();
+        for (let i = 0; i < data.backups; ++i)
+            harness.writeBackup("hosts_2026-12-%1_10.00.00".arg(String(i + 1).padStart(2, "0")), "");
+        const menu = testCase.openMenu(header);
+        const restoreItem = menu.itemAt(3);
+        const restoreMenu = findChild(header, "restoreBackupMenu");
+        if (data.byKeyboard) {
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Down);
+            tryVerify(() => restoreItem.highlighted, 1000, "Down reaches the item");
+            keyClick(Qt.Key_Right);
+        } else {
+            mouseClick(restoreItem);
+        }
+        tryVerify(() => restoreMenu.opened, 1000, "the item opens the submenu");
+        const window = testCase.Window.window;
+        const item = restoreItem.mapToItem(null, 0, 0, restoreItem.width, restoreItem.height);
+        const sub = restoreMenu.contentItem.parent.mapToItem(null, 0, 0, restoreMenu.width, restoreMenu.height);
+        verify(sub.y >= item.y + item.height, "the submenu (top %1) stays below its item (bottom %2)"
+               .arg(sub.y).arg(item.y + item.height));
+        verify(sub.x >= 0 && sub.x + sub.width <= window.width, "the submenu stays inside the panel's width");
+        verify(sub.y + sub.height <= window.height, "the submenu stays inside the panel's height");
+
+        // The oldest backup, last in the list, reached by keyboard is in sight.
+        if (!data.byKeyboard)
+            keyClick(Qt.Key_Down);
+        for (let i = 1; i < data.backups; ++i)
+            keyClick(Qt.Key_Down);
+        const last = restoreMenu.itemAt(data.backups - 1);
+        tryVerify(() => last.highlighted, 1000, "Down reaches the oldest backup");
+        const shown = last.mapToItem(null, 0, 0, last.width, last.height);
+        verify(shown.y >= sub.y && shown.y + shown.height <= sub.y + sub.height,
+               "the oldest backup (%1 to %2) is in sight in the submenu (%3 to %4)"
+               .arg(shown.y).arg(shown.y + shown.height).arg(sub.y).arg(sub.y + sub.height));
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !restoreMenu.visible, 1000, "Escape closes the submenu");
+        verify(menu.visible, "and leaves the actions menu open");
+        menu.close();
+    }
+
     function test_choosingABackupStagesIt() {
         const header = testCase.makeHeader("10.0.0.1 a.test\n");
         testCase.writeThreeBackups();
