@@ -28,13 +28,12 @@ QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QStri
     return collator.sortKey(locale.language() == QLocale::C ? text.toCaseFolded() : text);
 }
 
-// The names case-folded into one buffer of bytes and sorted by them: under the C locale exactly the order of
-// Qt's collation (its sort keys are the text's UTF-8, compared as C strings, here of the folded names), and
-// under most locales the same order for hostnames as they are written (letters, digits, dots and hyphens).
-// Names read from the file are ASCII, where folding is lower-casing. Comparing by the first 16 bytes, kept
-// beside each name, before the rest of the buffer, the sort is about 15 times faster than through Qt's sort
-// keys, two allocations each and a chase of two pointers at every comparison (1.8 s for 1,000,000 names
-// under the C locale, 2.6 s under en_US).
+// The names case-folded into one buffer of bytes and sorted by them: for hostnames as they are written
+// (letters, digits, dots and hyphens) the order of most locales' collation, and the order of the C locale's. Names read
+// from the file are ASCII, where folding is lower-casing. Comparing by the first 16 bytes, kept beside each name,
+// before the rest of the buffer, the sort is many times faster than through Qt's sort keys, two allocations each and a
+// chase of two pointers at every comparison (1.8 s for 1,000,000 names under the C locale, 2.6 s under en_US; now 0.36
+// s and 0.54 s).
 class FoldedNames {
 public:
     explicit FoldedNames(size_t count)
@@ -122,8 +121,13 @@ void HostsDocument::rankAll(const QLocale &locale) const
     for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
         names.add(firstHostname(slot));
     const std::vector<quint32> byBytes = names.sorted();
-    // Under another locale the order of the bytes holds when the collator agrees with it at every step: a
-    // list whose neighbours are in order is in order. One comparison per name instead of a sort by keys.
+    // The order of the bytes holds when the collator agrees with it at every step: a list whose neighbours
+    // are in order is in order. One comparison per name instead of a sort by keys; where the collator
+    // disagrees anywhere, the names are sorted by its keys. Under the C locale the bytes' order is taken as
+    // it is: Qt's C collation compares the texts' code points (case-insensitively here), which is Qt's
+    // behaviour rather than its documented interface; tst_entrylists checks it against the collator. The
+    // fallback, should a Qt version order otherwise, is the collator's check as for every other locale, at
+    // 0.6 s more for 1,000,000 names.
     const bool isC = locale.language() == QLocale::C;
     const QCollator collator = rankCollator(locale);
     std::vector<quint32> ranks(byBytes.size());
