@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -130,6 +131,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("import QtQuick\nimport Vandrell.Panel\nGlassBackground { width: 360; height: 200 }\n");
     }
+
+    // A binding on a property that never notifies (a window's flags) would not follow it, and QML says so.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("depends on non-NOTIFYable properties"))); }
 
     void activeOnlyWhileTheSelectionHasAnOwner()
     {
