@@ -2,7 +2,6 @@
 #include "TrayItem.h"
 
 #include "MenuBarIcon.h"
-#include "PanelWindow.h"
 #include "TrayColour.h"
 #include "model/AppIdentity.h"
 #include "model/HostsStore.h"
@@ -17,17 +16,16 @@ constexpr int embedDelayMs = 500;
 const QColor assumedStatusNotifierBar(0x2b, 0x2b, 0x2b);
 } // namespace
 
-TrayItem::TrayItem(HostsStore *store, PanelWindow *panel, Host host, QObject *parent)
+TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     : QObject(parent)
     , m_store(store)
-    , m_panel(panel)
     , m_host(host)
 {
     QAction *open = m_menu.addAction(tr("Open Vandrell"));
     m_menu.setDefaultAction(open);
     m_menu.addSeparator();
     QAction *quit = m_menu.addAction(tr("Quit Vandrell"));
-    connect(open, &QAction::triggered, this, [this] { m_panel->openBeside(m_icon.geometry()); });
+    connect(open, &QAction::triggered, this, &TrayItem::openRequested);
     connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
     m_icon.setContextMenu(&m_menu);
 
@@ -98,5 +96,5 @@ void TrayItem::follow()
 void TrayItem::activate(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason == QSystemTrayIcon::Trigger)
-        m_panel->toggleBeside(m_icon.geometry());
+        emit toggleRequested();
 }

@@ -8,11 +8,11 @@
 #include <QSystemTrayIcon>
 
 class HostsStore;
-class PanelWindow;
 
 // The tray icon: shows whether changes are staged, in its image and in its tooltip (which trays also give
-// assistive tools as its name), opens or closes the panel when clicked, and offers a menu that opens the
-// panel or quits, for right clicks and for trays that open an item's menu on a single click.
+// assistive tools as its name), asks for the panel to open or close when clicked, and offers a menu that opens
+// the panel or quits, for right clicks and for trays that open an item's menu on a single click. The icon
+// needs no panel: the panel may be built after it shows.
 class TrayItem : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     // painted glyph as it is.
     enum class Host { StatusNotifierItem, XEmbed };
 
-    TrayItem(HostsStore *store, PanelWindow *panel, Host host, QObject *parent = nullptr);
+    TrayItem(HostsStore *store, Host host, QObject *parent = nullptr);
 
     // "Vandrell", or "Vandrell, unsaved changes" while something is staged.
     static QString label(bool hasUnsavedChanges);
@@ -34,6 +34,10 @@ public:
     QColor glyphColour() const { return m_colour; }
     const QMenu &menu() const { return m_menu; }
 
+    // A click on the icon: the panel opens, or closes when it is open.
+    Q_SIGNAL void toggleRequested();
+    // The menu's Open item.
+    Q_SIGNAL void openRequested();
     // The menu's Quit item.
     Q_SIGNAL void quitRequested();
 
@@ -45,7 +49,6 @@ private:
     void activate(QSystemTrayIcon::ActivationReason reason);
 
     HostsStore *m_store;
-    PanelWindow *m_panel;
     Host m_host;
     // Before the icon, which keeps a pointer to it until its end.
     QMenu m_menu;

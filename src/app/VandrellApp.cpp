@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 namespace {
 constexpr int traySettleMs = 500;
 } // namespace
@@ -34,12 +36,43 @@ void VandrellApp::start()
 void VandrellApp::openPanel()
 {
     if (m_tray) {
-        m_panel->openBeside(m_tray->icon().geometry());
+        if (m_panel)
+            m_panel->openBeside(m_tray->icon().geometry());
+        else
+            m_openWhenBuilt = true;
         return;
     }
     m_panel->showNormal();
     m_panel->raise();
     m_panel->requestActivate();
+}
+
+void VandrellApp::togglePanel()
+{
+    if (m_panel)
+        m_panel->toggleBeside(m_tray->icon().geometry());
+    else
+        m_openWhenBuilt = true;
+}
+
+void VandrellApp::showTray(TrayItem::Host host)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    // An ordinary window that a late tray replaces closes now, so that nothing opens it in the meantime.
+    m_panel.reset();
+    m_tray = std::make_unique<TrayItem>(m_store, host);
+    connect(m_tray.get(), &TrayItem::toggleRequested, this, &VandrellApp::togglePanel);
+    connect(m_tray.get(), &TrayItem::openRequested, this, &VandrellApp::openPanel);
+    connect(m_tray.get(), &TrayItem::quitRequested, qApp, &QCoreApplication::quit);
+    m_tray->show();
+    QTimer::singleShot(0, this, &VandrellApp::buildTrayPanel);
+}
+
+void VandrellApp::buildTrayPanel()
+{
+    m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::BesideTrayIcon);
+    if (std::exchange(m_openWhenBuilt, false))
+        openPanel();
 }
 
 void VandrellApp::trayChanged()
@@ -60,12 +93,6 @@ bool VandrellApp::dock()
         m_trayWatcher.statusNotifierHostPresent() ? TrayItem::Host::StatusNotifierItem : TrayItem::Host::XEmbed;
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
-    auto panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::BesideTrayIcon);
-    auto tray = std::make_unique<TrayItem>(m_store, panel.get(), host);
-    connect(tray.get(), &TrayItem::quitRequested, qApp, &QCoreApplication::quit);
-    QApplication::setQuitOnLastWindowClosed(false);
-    m_panel = std::move(panel);
-    m_tray = std::move(tray);
-    m_tray->show();
+    showTray(host);
     return true;
 }

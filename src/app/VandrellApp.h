@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TrayItem.h"
 #include "TrayWatcher.h"
 
 #include <QObject>
@@ -10,11 +11,11 @@
 
 class HostsStore;
 class PanelWindow;
-class TrayItem;
 
 // The application: the one store's panel and, where the desktop has a tray, the tray icon. Without a tray
 // the panel is an ordinary window, and closing it ends the program; a tray that appears later takes the
-// icon, and the ordinary window closes.
+// icon, and the ordinary window closes. The tray's panel is built just after the icon shows: with a large
+// hosts file its list takes long to build, and the icon must not wait for it.
 class VandrellApp : public QObject {
     Q_OBJECT
 public:
@@ -23,13 +24,18 @@ public:
 
     // Shows the tray icon, or the ordinary window where there is no tray yet.
     void start();
-    // Opens the panel beside the icon, or brings the ordinary window forward.
+    // Opens the panel beside the icon, or brings the ordinary window forward; asked before the tray's panel
+    // is built, it opens as soon as it is.
     void openPanel();
+    // Shows the tray icon on that host now and builds its panel on the event loop's next turn.
+    void showTray(TrayItem::Host host);
 
     const PanelWindow *panel() const { return m_panel.get(); }
     const TrayItem *tray() const { return m_tray.get(); }
 
 private:
+    void togglePanel();
+    void buildTrayPanel();
     void trayChanged();
     bool dock();
 
@@ -40,4 +46,6 @@ private:
     QTimer m_traySettle;
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<TrayItem> m_tray;
+    // A click or an activation that came while the tray's panel was still to be built.
+    bool m_openWhenBuilt = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelWindow.h"
 #include "TrayItem.h"
+#include "VandrellApp.h"
 #include "model/HostsStore.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ class TestShell : public QObject {
 private slots:
     void init();
     void trayFollowsUnsavedChanges();
+    void trayIconShowsBeforeThePanelIsBuilt_data();
+    void trayIconShowsBeforeThePanelIsBuilt();
     void panelLoadsTheViewWithTheStore();
     void panelOpensBesideTheIconOnScreen_data();
     void panelOpensBesideTheIconOnScreen();
@@ -55,8 +58,7 @@ void TestShell::writeFile(const QByteArray &content)
 
 void TestShell::trayFollowsUnsavedChanges()
 {
-    PanelWindow panel(m_store.get(), PanelWindow::Mode::BesideTrayIcon);
-    TrayItem tray(m_store.get(), &panel, TrayItem::Host::XEmbed);
+    TrayItem tray(m_store.get(), TrayItem::Host::XEmbed);
     // The dirty dot's centre, in pixels of a 36-pixel image (the glyph's 18 points at twice the size).
     const auto showsDot = [&tray] {
         return qAlpha(tray.icon().icon().pixmap(QSize(36, 36), 1.0).toImage().pixel(32, 4)) == 255;
@@ -72,6 +74,44 @@ void TestShell::trayFollowsUnsavedChanges()
     m_store->toggle(alpha);
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("Vandrell"));
     QVERIFY(!showsDot());
+}
+
+void TestShell::trayIconShowsBeforeThePanelIsBuilt_data()
+{
+    QTest::addColumn<bool>("activateEarly");
+    QTest::addColumn<bool>("viaMenu");
+    QTest::newRow("no activation: the panel is built, closed") << false << false;
+    QTest::newRow("activation from a second start before the panel exists") << true << false;
+    QTest::newRow("the menu's Open item before the panel exists") << true << true;
+}
+
+void TestShell::trayIconShowsBeforeThePanelIsBuilt()
+{
+    QFETCH(bool, activateEarly);
+    QFETCH(bool, viaMenu);
+    m_store->toggle(m_store->customEntries().front().id);
+    VandrellApp app(m_store.get());
+    app.showTray(TrayItem::Host::XEmbed);
+    QVERIFY(app.tray());
+    QVERIFY(app.tray()->icon().isVisible());
+    QCOMPARE(app.tray()->icon().toolTip(), QStringLiteral("Vandrell, unsaved changes"));
+    QVERIFY2(!app.panel(), "the icon shows before the panel is built");
+
+    if (activateEarly) {
+        if (viaMenu)
+            app.tray()->menu().defaultAction()->trigger();
+        else
+            app.openPanel();
+    }
+    QTRY_VERIFY2(app.panel(), "the panel is built on a later turn of the event loop");
+    QCOMPARE(app.panel()->status(), QQuickView::Ready);
+    QCOMPARE(app.panel()->isVisible(), activateEarly);
+    if (activateEarly) {
+        QTRY_VERIFY(app.panel()->isExposed());
+        QVERIFY2(m_store->hasUnsavedChanges(), "opening with an edit staged keeps it");
+    }
+    QTest::qWait(50);
+    QCOMPARE(app.panel()->isVisible(), activateEarly);
 }
 
 void TestShell::panelLoadsTheViewWithTheStore()

@@ -2,7 +2,6 @@
 // The tray glyph against light and dark bars: painted in the colour chosen for the tray, and as the
 // symbolic icon a tray recolours, in both ways trays do it.
 #include "MenuBarIcon.h"
-#include "PanelWindow.h"
 #include "TrayColour.h"
 #include "TrayItem.h"
 #include "model/HostsStore.h"
@@ -198,10 +197,9 @@ void TestTrayIcon::paletteChangeRedrawsTheIcon()
     file.write("127.0.0.1 localhost\n");
     file.close();
     HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
-    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
     const QPalette original = QApplication::palette();
     QApplication::setPalette(lightPalette);
-    TrayItem tray(&store, &panel, TrayItem::Host::XEmbed);
+    TrayItem tray(&store, TrayItem::Host::XEmbed);
 
     // No tray says what it looks like here, so the glyph stands out from the palette's window colour.
     const auto shownOn = [&tray](const QColor &bar) {
@@ -236,10 +234,9 @@ void TestTrayIcon::statusNotifierPixelsSuitADarkBar()
     file.write("127.0.0.1 localhost\n");
     file.close();
     HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
-    PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
     const QPalette original = QApplication::palette();
     QApplication::setPalette(palette);
-    TrayItem tray(&store, &panel, TrayItem::Host::StatusNotifierItem);
+    TrayItem tray(&store, TrayItem::Host::StatusNotifierItem);
     const QColor xfceBar(0x2b, 0x2b, 0x2b);
     const QImage glyph = tray.icon().icon().pixmap(QSize(int(18 * scale), int(18 * scale)), 1.0).toImage();
     const double contrast = TrayColour::contrast(colourAt(onBar(glyph, xfceBar), topNode), xfceBar);
