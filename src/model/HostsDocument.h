@@ -174,6 +174,15 @@ private:
     bool displaysBefore(Slot a, Slot b) const;
     qsizetype displayRow(Slot slot) const;
 
+    // An entry the person may edit, taken out of the custom list, and the row it stood at.
+    struct EditedRow {
+        Slot slot;
+        qsizetype row;
+    };
+    std::optional<EditedRow> takeEditableRow(const QUuid &id);
+    // Puts `slot` at its place in the custom list and returns its row there.
+    qsizetype insertInCustomOrder(Slot slot);
+
     template<typename Write> void writeLines(Write &write) const;
     template<typename Write> void writeEntry(Slot slot, Write &write) const;
 

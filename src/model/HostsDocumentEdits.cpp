@@ -15,39 +15,49 @@ quint32 idKey(const QUuid &id)
 }
 } // namespace
 
-std::optional<HostsDocument::RowChange> HostsDocument::toggle(const QUuid &id)
+std::optional<HostsDocument::EditedRow> HostsDocument::takeEditableRow(const QUuid &id)
 {
     const std::optional<Slot> slot = find(id);
     if (!slot || isSystem(*slot))
         return std::nullopt;
     customOrder();
-    const qsizetype from = displayRow(*slot);
-    m_customOrder.erase(m_customOrder.begin() + from);
+    const qsizetype row = displayRow(*slot);
+    m_customOrder.erase(m_customOrder.begin() + row);
+    return EditedRow{*slot, row};
+}
 
-    EntryRecord &r = m_records[*slot];
+qsizetype HostsDocument::insertInCustomOrder(Slot slot)
+{
+    const auto place = std::lower_bound(m_customOrder.begin(), m_customOrder.end(), slot,
+                                        [&](Slot a, Slot b) { return displaysBefore(a, b); });
+    const qsizetype row = place - m_customOrder.begin();
+    m_customOrder.insert(place, slot);
+    return row;
+}
+
+std::optional<HostsDocument::RowChange> HostsDocument::toggle(const QUuid &id)
+{
+    const std::optional<EditedRow> edited = takeEditableRow(id);
+    if (!edited)
+        return std::nullopt;
+
+    EntryRecord &r = m_records[edited->slot];
     countEntry(r, -1);
     r.flags ^= Enabled;
     countEntry(r, 1);
     if (!(r.flags & Added))
         m_switchedParsed += bool(r.flags & Enabled) != bool(r.flags & OriginalEnabled) ? 1 : -1;
 
-    const auto place = std::lower_bound(m_customOrder.begin(), m_customOrder.end(), *slot,
-                                        [&](Slot a, Slot b) { return displaysBefore(a, b); });
-    const qsizetype to = place - m_customOrder.begin();
-    m_customOrder.insert(place, *slot);
-    return RowChange{List::Custom, from, to};
+    return RowChange{List::Custom, edited->row, insertInCustomOrder(edited->slot)};
 }
 
 std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
 {
-    const std::optional<Slot> slot = find(id);
-    if (!slot || isSystem(*slot))
+    const std::optional<EditedRow> edited = takeEditableRow(id);
+    if (!edited)
         return std::nullopt;
-    customOrder();
-    const qsizetype from = displayRow(*slot);
-    m_customOrder.erase(m_customOrder.begin() + from);
 
-    EntryRecord &r = m_records[*slot];
+    EntryRecord &r = m_records[edited->slot];
     countEntry(r, -1);
     if (r.flags & Added) {
         --m_liveAdded;
@@ -57,8 +67,8 @@ std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
             --m_switchedParsed;
     }
     r.flags |= Removed;
-    m_ids.remove(idKey(id), *slot);
-    return RowChange{List::Custom, from, -1};
+    m_ids.remove(idKey(id), edited->slot);
+    return RowChange{List::Custom, edited->row, -1};
 }
 
 QList<bool> HostsDocument::refusedByAdd(const QStringList &hostnames) const
@@ -113,9 +123,5 @@ std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, co
         return RowChange{List::System, -1, qsizetype(m_systemSlots.size()) - 1};
     }
     rankSlot(slot);
-    const auto place = std::lower_bound(m_customOrder.begin(), m_customOrder.end(), slot,
-                                        [&](Slot a, Slot b) { return displaysBefore(a, b); });
-    const qsizetype to = place - m_customOrder.begin();
-    m_customOrder.insert(place, slot);
-    return RowChange{List::Custom, -1, to};
+    return RowChange{List::Custom, -1, insertInCustomOrder(slot)};
 }
