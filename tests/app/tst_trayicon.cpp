@@ -2,6 +2,7 @@
 // The tray glyph against light and dark bars: painted in the colour chosen for the tray, and as the
 // symbolic icon a tray recolours, in both ways trays do it.
 #include "MenuBarIcon.h"
+#include "StoreFixture.h"
 #include "TrayColour.h"
 #include "TrayItem.h"
 #include "model/HostsStore.h"
@@ -57,6 +58,12 @@ QImage onBar(QImage glyph, const QColor &bar)
     QPainter painter(&shown);
     painter.drawImage(QPoint(0, 0), glyph);
     return shown;
+}
+
+// The tray's icon as a host draws it, at `scale`.
+QImage trayGlyph(const TrayItem &tray)
+{
+    return tray.icon().icon().pixmap(QSize(int(18 * scale), int(18 * scale)), 1.0).toImage();
 }
 
 const QPointF topNode(9.0, 13.8);
@@ -191,19 +198,15 @@ void TestTrayIcon::paletteChangeRedrawsTheIcon()
 {
     if (DesktopPlatform::trayColoursIcons())
         QSKIP("the menu bar colours the icon itself here");
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("hosts")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("127.0.0.1 localhost\n");
-    file.close();
-    HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
+    const StoreFixture hosts("127.0.0.1 localhost\n");
+    const std::unique_ptr<HostsStore> store = hosts.makeStore();
     const QPalette original = QApplication::palette();
     QApplication::setPalette(lightPalette);
-    TrayItem tray(&store, TrayItem::Host::XEmbed);
+    TrayItem tray(store.get(), TrayItem::Host::XEmbed);
 
     // No tray says what it looks like here, so the glyph stands out from the palette's window colour.
     const auto shownOn = [&tray](const QColor &bar) {
-        const QImage glyph = tray.icon().icon().pixmap(QSize(int(18 * scale), int(18 * scale)), 1.0).toImage();
+        const QImage glyph = trayGlyph(tray);
         return TrayColour::contrast(colourAt(onBar(glyph, bar), topNode), bar);
     };
     QVERIFY(shownOn(lightPalette.color(QPalette::Window)) >= enoughContrast);
@@ -228,17 +231,13 @@ void TestTrayIcon::statusNotifierPixelsSuitADarkBar()
     QFETCH(QPalette, palette);
     if (DesktopPlatform::trayColoursIcons())
         QSKIP("the menu bar colours the icon itself here");
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("hosts")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("127.0.0.1 localhost\n");
-    file.close();
-    HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
+    const StoreFixture hosts("127.0.0.1 localhost\n");
+    const std::unique_ptr<HostsStore> store = hosts.makeStore();
     const QPalette original = QApplication::palette();
     QApplication::setPalette(palette);
-    TrayItem tray(&store, TrayItem::Host::StatusNotifierItem);
+    TrayItem tray(store.get(), TrayItem::Host::StatusNotifierItem);
     const QColor xfceBar(0x2b, 0x2b, 0x2b);
-    const QImage glyph = tray.icon().icon().pixmap(QSize(int(18 * scale), int(18 * scale)), 1.0).toImage();
+    const QImage glyph = trayGlyph(tray);
     const double contrast = TrayColour::contrast(colourAt(onBar(glyph, xfceBar), topNode), xfceBar);
     QApplication::setPalette(original);
     QVERIFY2(contrast >= enoughContrast, qPrintable(QStringLiteral("contrast %1:1").arg(contrast)));
