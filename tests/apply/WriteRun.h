@@ -4,6 +4,7 @@
 #include "apply/PrivilegedWriter.h"
 
 #include <QObject>
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
@@ -14,6 +15,15 @@
 inline QStringList fakePrivilegeStep(const QString &code)
 {
     return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), code, QStringLiteral("fake-pkexec")};
+}
+
+// How QProcess describes a failure to start `program`, in the system's own words.
+inline QString launchErrorOf(const QString &program)
+{
+    QProcess process;
+    process.start(program, {});
+    process.waitForFinished();
+    return process.errorString();
 }
 
 // One writeHostsFile call, waited for in the event loop.

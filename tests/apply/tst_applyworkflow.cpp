@@ -28,15 +28,6 @@ int starts(const ApplyFixture &fixture)
     return ApplyFixture::readBytes(fixture.filePath(u"starts"_s)).count('\n');
 }
 
-// How QProcess describes a failure to start `program`, in the system's own words.
-QString launchErrorOf(const QString &program)
-{
-    QProcess process;
-    process.start(program, {});
-    process.waitForFinished();
-    return process.errorString();
-}
-
 } // namespace
 
 class TestApplyWorkflow : public QObject {

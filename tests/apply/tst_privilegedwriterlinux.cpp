@@ -28,15 +28,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// How QProcess describes a failure to start `program`, in the system's own words.
-QString launchErrorOf(const QString &program)
-{
-    QProcess process;
-    process.start(program, {});
-    process.waitForFinished();
-    return process.errorString();
-}
-
 } // namespace
 
 // The Linux runner: the helper through pkexec, its answers and pkexec's own statuses.
