@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileBytes.h"
+
 #include "model/HostsStore.h"
 
 #include <QDateTime>
@@ -35,19 +37,6 @@ public:
     QStringList backups() const { return QDir(backupsFolder()).entryList(QDir::Files, QDir::Name); }
 
     QByteArray backupContent(const QString &name) const { return readBytes(backupsFolder() + u'/' + name); }
-
-    static QByteArray readBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeBytes(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        QCOMPARE(file.write(content), content.size());
-    }
 
 private:
     QTemporaryDir m_dir;

@@ -25,7 +25,7 @@ QStringList markingStep(const ApplyFixture &fixture, const QString &code)
 
 int starts(const ApplyFixture &fixture)
 {
-    return ApplyFixture::readBytes(fixture.filePath(u"starts"_s)).count('\n');
+    return readBytes(fixture.filePath(u"starts"_s)).count('\n');
 }
 
 } // namespace
@@ -37,7 +37,7 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         // An earlier message, left by a failed load.
         QVERIFY(QFile::rename(hosts, hosts + u".away"_s));
@@ -73,14 +73,14 @@ private slots:
         QFETCH(bool, removed);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
         const QString staged = store->serialized();
         if (removed)
             QVERIFY(QFile::remove(hosts));
         else
-            ApplyFixture::writeBytes(hosts, onDisk);
+            writeBytes(hosts, onDisk);
 
         ApplySignalLog log(*store);
         store->apply();
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, message);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         const bool launches = !step.first().startsWith(u'/');
         const auto store = fixture.makeStore(hosts, launches ? markingStep(fixture, step.first()) : step);
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(log.names, expected);
         QCOMPARE(store->serialized(), staged);
         QCOMPARE(store->baseline(), baseline);
-        QCOMPARE(ApplyFixture::readBytes(hosts), original);
+        QCOMPARE(readBytes(hosts), original);
         QCOMPARE(fixture.backups().size(), 1);
         QCOMPARE(starts(fixture), launches ? 1 : 0);
 
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, message);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, content);
+        writeBytes(hosts, content);
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"echo written"_s));
         QVERIFY(!store->lastError());
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -189,12 +189,12 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         QStringList history;
         for (int i = 0; i < 20; ++i) {
             history << u"hosts_2020-01-01_00.00.%1"_s.arg(i, 2, 10, QChar(u'0'));
-            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + history.last(), "old " + QByteArray::number(i));
+            writeBytes(fixture.backupsFolder() + u'/' + history.last(), "old " + QByteArray::number(i));
         }
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -218,9 +218,9 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         // A file where the backups folder should be.
-        ApplyFixture::writeBytes(fixture.backupsFolder(), "in the way");
+        writeBytes(fixture.backupsFolder(), "in the way");
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 0"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
         const QString staged = store->serialized();
@@ -240,7 +240,7 @@ private slots:
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
         const QString release = fixture.filePath(u"release"_s);
-        ApplyFixture::writeBytes(hosts, original);
+        writeBytes(hosts, original);
         const auto store = fixture.makeStore(
             hosts, markingStep(fixture, u"while [ ! -e '%1' ]; do sleep 0.02; done; exit 126"_s.arg(release)));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(log.names, QStringList());
         QVERIFY(store->isApplying());
 
-        ApplyFixture::writeBytes(release, "");
+        writeBytes(release, "");
         QVERIFY(waitForApply(*store));
         QCOMPARE(starts(fixture), 1);
         QCOMPARE(fixture.backups().size(), 1);

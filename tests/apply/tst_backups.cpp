@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileBytes.h"
+
 #include "apply/Backups.h"
 
 #include <QDateTime>
@@ -16,19 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray hostsText = "127.0.0.1\tlocalhost\n10.0.0.5 a.test\n";
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &folder)
 {
@@ -81,10 +70,10 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Vandrell/Backups"_s);
-        writeFile(hosts, hostsText);
+        writeBytes(hosts, hostsText);
         QVERIFY(QDir().mkpath(folder));
         for (const QString &name : present)
-            writeFile(folder + u'/' + name, "old " + name.toUtf8());
+            writeBytes(folder + u'/' + name, "old " + name.toUtf8());
 
         const QString made = momentName;
         const std::optional<QString> error = backupCurrentFile(hosts, folder, moment);
@@ -96,7 +85,7 @@ private slots:
             expected.removeOne(name);
         expected.sort();
         QCOMPARE(entries(folder), expected);
-        QCOMPARE(readFile(folder + u'/' + made), hostsText);
+        QCOMPARE(readBytes(folder + u'/' + made), hostsText);
     }
 
     // A file already kept as the newest backup, by name, is not copied again; one kept only in an older
@@ -124,10 +113,10 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeFile(hosts, hostsText);
+        writeBytes(hosts, hostsText);
         QVERIFY(QDir().mkpath(folder));
         for (qsizetype i = 0; i < present.size(); ++i)
-            writeFile(folder + u'/' + present[i], contents[i]);
+            writeBytes(folder + u'/' + present[i], contents[i]);
 
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
         QStringList expected = present;
@@ -136,7 +125,7 @@ private slots:
         expected.sort();
         QCOMPARE(entries(folder), expected);
         if (copied)
-            QCOMPARE(readFile(folder + u'/' + momentName), hostsText);
+            QCOMPARE(readBytes(folder + u'/' + momentName), hostsText);
     }
 
     void copyIsByteForByte()
@@ -144,11 +133,11 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QByteArray awkward = "\xEF\xBB\xBF# bom\r\n10.0.0.5 a.test\n\xFF not UTF-8\n\n\n";
-        writeFile(hosts, awkward);
+        writeBytes(hosts, awkward);
         const QString folder = dir.filePath(u"a/b/c"_s);
         const QString made = momentName;
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
-        QCOMPARE(readFile(folder + u'/' + made), awkward);
+        QCOMPARE(readBytes(folder + u'/' + made), awkward);
     }
 
     void secondBackupInTheSameSecondFails()
@@ -156,17 +145,17 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeFile(hosts, hostsText);
+        writeBytes(hosts, hostsText);
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
         const QString first = entries(folder).value(0);
         QCOMPARE(first, momentName);
-        writeFile(hosts, "changed\n");
+        writeBytes(hosts, "changed\n");
 
         const std::optional<QString> error = backupCurrentFile(hosts, folder, moment.addMSecs(999));
         QVERIFY(error);
         QCOMPARE(*error, u"The backup %1 could not be made: Destination file exists."_s.arg(folder + u'/' + first));
         QCOMPARE(entries(folder), QStringList{first});
-        QCOMPARE(readFile(folder + u'/' + first), hostsText);
+        QCOMPARE(readBytes(folder + u'/' + first), hostsText);
     }
 
     void failures_data()
@@ -190,7 +179,7 @@ private slots:
         QFETCH(QString, folderName);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        writeFile(dir.filePath(u"hosts"_s), hostsText);
+        writeBytes(dir.filePath(u"hosts"_s), hostsText);
         const QString folder = folderName.isEmpty() ? QString() : dir.filePath(folderName);
         const QString made = momentName;
         const std::optional<QString> error = backupCurrentFile(dir.filePath(hostsName), folder, moment);
@@ -203,13 +192,13 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeFile(hosts, hostsText);
+        writeBytes(hosts, hostsText);
         QVERIFY(QDir().mkpath(folder));
         // The second oldest name is a folder with a file in it: deleting it fails, the oldest goes all the same.
         const QStringList present = backupNames(u"2020-01-01"_s, 21);
         for (const QString &name : present)
             name == present[1] ? void(QDir().mkpath(folder + u'/' + name + u"/inside"_s))
-                               : writeFile(folder + u'/' + name, "old");
+                               : writeBytes(folder + u'/' + name, "old");
 
         const QString made = momentName;
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
@@ -228,11 +217,11 @@ private slots:
                                                       QFile::ReadOther | QFile::ExeOther));
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeFile(hosts, hostsText);
+        writeBytes(hosts, hostsText);
         QVERIFY(QDir().mkpath(folder));
         const QStringList present = backupNames(u"2020-01-01"_s, 21);
         for (const QString &name : present)
-            writeFile(folder + u'/' + name, "old");
+            writeBytes(folder + u'/' + name, "old");
 
         const uid_t nobody = 65534;
         if (geteuid() == 0)

@@ -2,6 +2,8 @@
 // vandrell-hosts-helper for real, as root, on the throwaway copy of /etc that in-private-etc mounts: links,
 // a bind-mounted file, a change made meanwhile, failing steps, an SELinux label, a kill at every step, and
 // pkexec with polkitd on the private system bus deciding by the program's own action.
+#include "FileBytes.h"
+
 #include "apply/HelperAnswer.h"
 #include "apply/PrivilegedWriterLinux.h"
 
@@ -56,19 +58,6 @@ HelperRun runHelper(const QString &program, const QByteArray &loaded, const QByt
 QString faultsHelper()
 {
     return qEnvironmentVariable("VANDRELL_FAULTS_HELPER");
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(content), content.size());
 }
 
 bool run(const QStringList &command)

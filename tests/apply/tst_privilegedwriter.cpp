@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileBytes.h"
 #include "WriteRun.h"
 
 #include "apply/PrivilegedWriter.h"
@@ -16,12 +17,6 @@ namespace {
 const QString delimiter = u"VANDRELL_EOF_0123456789ABCDEF0123456789ABCDEF"_s;
 const QString tooLarge = u"The hosts file is unexpectedly large. Refusing to write."_s;
 const QString hasNul = u"The hosts file contains a NUL character. Refusing to write."_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -49,7 +44,7 @@ private slots:
     {
         QFETCH(QString, built);
         QFETCH(QString, golden);
-        const QByteArray expected = readAll(QStringLiteral(VANDRELL_TEST_DATA "/mac-writer/") + golden);
+        const QByteArray expected = readBytes(QStringLiteral(VANDRELL_TEST_DATA "/mac-writer/") + golden);
         QVERIFY2(!expected.isEmpty(), qPrintable(golden));
         QCOMPARE(built.toUtf8(), expected);
     }

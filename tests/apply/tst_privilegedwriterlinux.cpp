@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileBytes.h"
 #include "WriteRun.h"
 
 #include "apply/PrivilegedWriter.h"
@@ -21,12 +22,6 @@ const QString dismissed = u"The authentication was dismissed (-128)."_s;
 const QString noAgent = u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
 const QString conflictMessage = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
                                 u"latest version, then apply again."_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -132,8 +127,8 @@ private slots:
             text, fakePrivilegeStep(u"cat > '%1'; printf %s \"$*\" > '%2'; echo written"_s.arg(captured, helper)),
             loaded);
         QVERIFY2(!run.failure, qPrintable(run.message()));
-        QCOMPARE(readAll(captured), request);
-        QCOMPARE(QString::fromUtf8(readAll(helper)), helperProgram());
+        QCOMPARE(readBytes(captured), request);
+        QCOMPARE(QString::fromUtf8(readBytes(helper)), helperProgram());
         QVERIFY2(helperProgram().endsWith(u"/vandrell-hosts-helper"_s), qPrintable(helperProgram()));
     }
 };

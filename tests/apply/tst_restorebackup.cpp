@@ -53,10 +53,10 @@ private slots:
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         for (const auto &[name, content] : threeBackups)
-            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+            writeBytes(fixture.backupsFolder() + u'/' + name, content);
         // Neither a backup nor counted: other files, and a name that only looks like one in another case.
-        ApplyFixture::writeBytes(fixture.backupsFolder() + u"/notes.txt"_s, "10.0.0.9 notes.test\n");
-        ApplyFixture::writeBytes(fixture.backupsFolder() + u"/Hosts_2027-01-01_00.00.00"_s, "");
+        writeBytes(fixture.backupsFolder() + u"/notes.txt"_s, "10.0.0.9 notes.test\n");
+        writeBytes(fixture.backupsFolder() + u"/Hosts_2027-01-01_00.00.00"_s, "");
 
         const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
         QStringList names;
@@ -95,7 +95,7 @@ private slots:
         QFETCH(std::optional<int>, mappingCount);
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
-        ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+        writeBytes(fixture.backupsFolder() + u'/' + name, content);
         const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
         QCOMPARE(backups.size(), 1);
         QCOMPARE(backups.first().takenAt.isValid(), hasTime);
@@ -129,9 +129,9 @@ private slots:
         QFETCH(QStringList, shown);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, onDisk);
+        writeBytes(hosts, onDisk);
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
-        ApplyFixture::writeBytes(backupPath, backup);
+        writeBytes(backupPath, backup);
         const auto store = fixture.makeStore(hosts, {});
         // An edit staged before the restore is replaced by it.
         QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
@@ -155,9 +155,9 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, onDisk);
+        writeBytes(hosts, onDisk);
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
-        ApplyFixture::writeBytes(backupPath, onDisk);
+        writeBytes(backupPath, onDisk);
         const auto store = fixture.makeStore(hosts, {});
         QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
         store->restoreBackup(backupPath);
@@ -177,10 +177,10 @@ private slots:
         QFETCH(QString, how);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, onDisk);
+        writeBytes(hosts, onDisk);
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
         if (how == u"invalid")
-            ApplyFixture::writeBytes(backupPath, readFixture(u"invalid-utf8.hosts"_s));
+            writeBytes(backupPath, readFixture(u"invalid-utf8.hosts"_s));
         else if (how == u"folder")
             QVERIFY(QDir().mkpath(backupPath));
         const auto store = fixture.makeStore(hosts, {});
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(store->order(), order);
 
         // A backup that reads clears the message.
-        ApplyFixture::writeBytes(fixture.filePath(u"good"_s), "10.0.0.9 z.test\n");
+        writeBytes(fixture.filePath(u"good"_s), "10.0.0.9 z.test\n");
         store->restoreBackup(fixture.filePath(u"good"_s));
         QVERIFY(!store->lastError());
     }
@@ -211,12 +211,12 @@ private slots:
                              qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
         QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
         const QString hostsPath = u"/etc/hosts"_s;
-        ApplyFixture::writeBytes(hostsPath, onDisk);
+        writeBytes(hostsPath, onDisk);
 
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         for (const auto &[name, content] : threeBackups)
-            ApplyFixture::writeBytes(fixture.backupsFolder() + u'/' + name, content);
+            writeBytes(fixture.backupsFolder() + u'/' + name, content);
         const auto store = fixture.makeStore(hostsPath, fakePrivilegeStep(u"exec \"$@\""_s));
         const BackupFile chosen = listBackups(fixture.backupsFolder()).at(2);
         QCOMPARE(chosen.name, u"hosts_2025-01-02_09.00.00"_s);
@@ -225,13 +225,13 @@ private slots:
         store->apply();
         QVERIFY(waitForApply(*store));
         QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), threeBackups[1].second);
+        QCOMPARE(readBytes(hostsPath), threeBackups[1].second);
         QVERIFY(!store->hasUnsavedChanges());
         QCOMPARE(customNames(*store), (QStringList{u"a.test"_s, u"c.test"_s, u"b.test"_s}));
         // The file it replaced is the newest backup now, the three others untouched beside it.
         const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
         QCOMPARE(backups.size(), 4);
-        QCOMPARE(ApplyFixture::readBytes(backups.first().path), onDisk);
+        QCOMPARE(readBytes(backups.first().path), onDisk);
         for (const auto &[name, content] : threeBackups)
             QCOMPARE(fixture.backupContent(name), content);
     }
@@ -240,12 +240,12 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        ApplyFixture::writeBytes(hosts, onDisk);
+        writeBytes(hosts, onDisk);
         const QString backupPath = fixture.filePath(u"saved"_s);
-        ApplyFixture::writeBytes(backupPath, threeBackups[1].second);
+        writeBytes(backupPath, threeBackups[1].second);
         const auto store = fixture.makeStore(hosts, fakePrivilegeStep(u"exit 126"_s));
         store->restoreBackup(backupPath);
-        ApplyFixture::writeBytes(hosts, onDisk + "10.0.0.8 other.test\n");
+        writeBytes(hosts, onDisk + "10.0.0.8 other.test\n");
 
         store->apply();
         QVERIFY(waitForApply(*store));

@@ -61,14 +61,14 @@ private slots:
         QCOMPARE(geteuid(), 0u);
         QVERIFY(m_programs.isValid());
         m_failing = m_programs.filePath(u"failing-tool"_s);
-        ApplyFixture::writeBytes(m_failing, "#!/bin/sh\necho \"injected failure of $0\" >&2\nexit 1\n"_ba);
+        writeBytes(m_failing, "#!/bin/sh\necho \"injected failure of $0\" >&2\nexit 1\n"_ba);
         QVERIFY(QFile::setPermissions(m_failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                      QFile::ReadOther | QFile::ExeOther));
     }
 
     void init()
     {
-        ApplyFixture::writeBytes(hostsPath, oldFile);
+        writeBytes(hostsPath, oldFile);
         for (const QString &name : leftoverTempFiles())
             QVERIFY(QFile::remove(u"/etc/"_s + name));
         m_fixture = std::make_unique<ApplyFixture>();
@@ -120,7 +120,7 @@ private slots:
             return;
         applyAndWait();
 
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), oldFile);
+        QCOMPARE(readBytes(hostsPath), oldFile);
         QCOMPARE(m_store->lastError().value_or(u"none"_s), message);
         QCOMPARE(m_store->serialized(), m_staged);
         QVERIFY(m_store->hasUnsavedChanges());
@@ -143,7 +143,7 @@ private slots:
             return;
         applyAndWait();
 
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        QCOMPARE(readBytes(hostsPath), m_staged.toUtf8());
         QVERIFY2(!m_store->lastError(), qPrintable(m_store->lastError().value_or(QString())));
         QVERIFY(!m_store->hasUnsavedChanges());
     }
@@ -153,7 +153,7 @@ private slots:
     void nulCharacterIsRefusedBeforeTheHelperStarts()
     {
         const QByteArray withNul = oldFile + "# left by a tool: \0 end\n"_ba;
-        ApplyFixture::writeBytes(hostsPath, withNul);
+        writeBytes(hostsPath, withNul);
         m_store->load();
         QVERIFY(!m_store->lastError());
         m_store->toggle(entryId(u"api.test"_s));
@@ -161,7 +161,7 @@ private slots:
         applyAndWait();
 
         QCOMPARE(m_store->lastError().value_or(QString()), hasNul);
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), withNul);
+        QCOMPARE(readBytes(hostsPath), withNul);
         QVERIFY2(m_fixture->backups().isEmpty(), "a refused text takes no backup");
         QVERIFY2(leftoverTempFiles().isEmpty(), "the helper did not run");
         QCOMPARE(m_store->serialized(), staged);
@@ -199,7 +199,7 @@ private:
         QVERIFY(QDir(m_fixture->backupsFolder()).removeRecursively());
         applyAndWait();
         QVERIFY2(!m_store->lastError(), qPrintable(m_store->lastError().value_or(QString())));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), m_staged.toUtf8());
+        QCOMPARE(readBytes(hostsPath), m_staged.toUtf8());
         QVERIFY(!m_store->hasUnsavedChanges());
         const QFileInfo written(hostsPath);
         QCOMPARE(written.ownerId(), 0u);

@@ -76,7 +76,7 @@ FileState fileState(const QString &path)
 // Replaces /etc/hosts by `content`, owned by nobody with mode 600, so that the script's mode and owner show.
 void prepareHosts(const QByteArray &content)
 {
-    ApplyFixture::writeBytes(hostsPath, content);
+    writeBytes(hostsPath, content);
     QVERIFY(shell(u"chown 65534:65534 /etc/hosts && chmod 600 /etc/hosts"_s));
 }
 
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QByteArray, written);
         const WriteRun run = runWrite(text, {}, loaded);
         QVERIFY2(!run.failure, qPrintable(run.message()));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), written);
+        QCOMPARE(readBytes(hostsPath), written);
         const FileState state = fileState(hostsPath);
         QCOMPARE(state.mode, mode_t(0644));
         QCOMPARE(state.owner, uid_t(0));
@@ -184,10 +184,10 @@ private slots:
         QTemporaryDir scratch;
         qputenv("SCRATCH", scratch.path().toUtf8());
         QVERIFY2(shell(breakIt), qPrintable(breakIt));
-        const QByteArray before = ApplyFixture::readBytes(hostsPath);
+        const QByteArray before = readBytes(hostsPath);
         const WriteRun run = runWrite(u"127.0.0.1\tmyapp.test\n"_s, {}, loaded);
         const QStringList left = leftoverTemporaryFiles();
-        const QByteArray after = ApplyFixture::readBytes(hostsPath);
+        const QByteArray after = readBytes(hostsPath);
         QVERIFY2(shell(repairIt), qPrintable(repairIt));
 
         QVERIFY(run.isWriteError());
@@ -202,7 +202,7 @@ private slots:
             QSKIP(qPrintable(u"no private system bus: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_BUS_SKIP")));
         const WriteRun written = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s, pkexecStep(), loaded);
         QVERIFY2(!written.failure, qPrintable(written.message()));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
+        QCOMPARE(readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
         QCOMPARE(fileState(hostsPath).mode, mode_t(0644));
         QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(shell(u"mount -o remount,bind,rw /etc"_s));
         QVERIFY(refused.isWriteError());
         QCOMPARE(refused.message(), readOnlyMessage());
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
+        QCOMPARE(readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
     }
 
     // The whole road of one edit: a failed apply first, whose message the successful one clears.
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(waitForApply(*store));
         QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
         QVERIFY(!store->hasUnsavedChanges());
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), staged.toUtf8());
+        QCOMPARE(readBytes(hostsPath), staged.toUtf8());
         QCOMPARE(store->baseline(), staged);
         // Reloaded from disk: the new mapping now has the line it was read from.
         const HostEntry added = store->orderedEntries().constLast();
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(store->lastError().value_or(QString()),
                  u"The hosts file was changed by another app. Choose Refresh from the menu to load the latest "
                  u"version, then apply again."_s);
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), original + "10.9.9.9 added.test\n");
+        QCOMPARE(readBytes(hostsPath), original + "10.9.9.9 added.test\n");
         QCOMPARE(store->serialized(), staged);
         QCOMPARE(leftoverTemporaryFiles(), QStringList());
     }
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(waitForApply(*store));
         QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
         QCOMPARE(fixture.backups(), QStringList{fixture.backupNameNow()});
-        const QByteArray afterFirst = ApplyFixture::readBytes(hostsPath);
+        const QByteArray afterFirst = readBytes(hostsPath);
 
         QVERIFY(store->add(u"127.0.0.1"_s, {u"second.test"_s}));
         store->apply();
@@ -294,7 +294,7 @@ private slots:
         const QString backup = fixture.backupsFolder() + u'/' + fixture.backupNameNow();
         QCOMPARE(store->lastError().value_or(QString()),
                  u"The backup %1 could not be made: Destination file exists."_s.arg(backup));
-        QCOMPARE(ApplyFixture::readBytes(hostsPath), afterFirst);
+        QCOMPARE(readBytes(hostsPath), afterFirst);
         QVERIFY(store->hasUnsavedChanges());
         QCOMPARE(fixture.backupContent(fixture.backups().first()), original);
 
