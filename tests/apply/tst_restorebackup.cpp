@@ -26,15 +26,6 @@ const QList<std::pair<QString, QByteArray>> threeBackups{
     {u"hosts_2026-12-18_14.03.02"_s, "127.0.0.1\tlocalhost\n"},
 };
 
-QByteArray withOneFinalLineFeed(QByteArray bytes)
-{
-    while (bytes.endsWith("\n\n"))
-        bytes.chop(1);
-    if (!bytes.endsWith('\n'))
-        bytes.append('\n');
-    return bytes;
-}
-
 QStringList customNames(const HostsStore &store)
 {
     QStringList names;

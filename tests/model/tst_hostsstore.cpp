@@ -8,16 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// What the store must write for a file it loaded: the same bytes, ending in exactly one line feed.
-QByteArray normalisedEnd(QByteArray bytes)
-{
-    while (bytes.endsWith("\n\n"))
-        bytes.chop(1);
-    if (!bytes.endsWith('\n'))
-        bytes.append('\n');
-    return bytes;
-}
-
 const QString couldNotRead = u"Could not read /etc/hosts"_s;
 } // namespace
 
@@ -182,7 +172,7 @@ private slots:
         StoreFixture file(bytes);
         const auto store = file.makeStore();
         QVERIFY(!store->lastError());
-        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(bytes));
+        QCOMPARE(store->serialized().toUtf8(), withOneFinalLineFeed(bytes));
         QVERIFY(!store->hasUnsavedChanges());
 
         const QList<HostEntry> custom = store->customEntries();
@@ -192,7 +182,7 @@ private slots:
             QVERIFY(store->hasUnsavedChanges());
         for (const HostEntry &entry : custom)
             store->toggle(entry.id);
-        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(bytes));
+        QCOMPARE(store->serialized().toUtf8(), withOneFinalLineFeed(bytes));
         QVERIFY(!store->hasUnsavedChanges());
     }
 
@@ -263,7 +253,7 @@ private slots:
         const auto store = fixture.makeStore();
         QVERIFY(!store->lastError());
         QCOMPARE(store->entries().size(), entryCount);
-        QCOMPARE(store->serialized().toUtf8(), normalisedEnd(content));
+        QCOMPARE(store->serialized().toUtf8(), withOneFinalLineFeed(content));
     }
 };
 

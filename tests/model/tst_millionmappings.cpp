@@ -41,15 +41,6 @@ QByteArray millionLineFile()
     return text;
 }
 
-QByteArray normalisedEnd(QByteArray bytes)
-{
-    while (bytes.endsWith("\n\n"))
-        bytes.chop(1);
-    if (!bytes.endsWith('\n'))
-        bytes.append('\n');
-    return bytes;
-}
-
 QString switchedLine(QStringView raw, bool nowEnabled)
 {
     if (!nowEnabled)
@@ -82,7 +73,7 @@ private slots:
 
     void writesTheFileBack()
     {
-        QCOMPARE(m_store->serialized().toUtf8(), normalisedEnd(m_bytes));
+        QCOMPARE(m_store->serialized().toUtf8(), withOneFinalLineFeed(m_bytes));
         QCOMPARE(m_store->baseline(), m_store->serialized());
         QVERIFY(!m_store->hasUnsavedChanges());
     }
@@ -108,12 +99,12 @@ private slots:
             expected[m_lineOfEntry[slot]] = switchedLine(*entry.raw, !entry.isEnabled);
         }
         QVERIFY(m_store->hasUnsavedChanges());
-        QCOMPARE(m_store->serialized().toUtf8(), normalisedEnd(expected.join(u'\n').toUtf8()));
+        QCOMPARE(m_store->serialized().toUtf8(), withOneFinalLineFeed(expected.join(u'\n').toUtf8()));
 
         for (HostsDocument::Slot slot : sample)
             m_store->toggle(document.id(slot));
         QVERIFY(!m_store->hasUnsavedChanges());
-        QCOMPARE(m_store->serialized().toUtf8(), normalisedEnd(m_bytes));
+        QCOMPARE(m_store->serialized().toUtf8(), withOneFinalLineFeed(m_bytes));
     }
 
     // Removed mappings take exactly their lines with them, an added one follows the last line, and a
@@ -144,13 +135,13 @@ private slots:
                 expected << m_lines[line];
         }
         expected << u"10.255.255.255\tadded.test"_s;
-        QCOMPARE(m_store->serialized().toUtf8(), normalisedEnd(expected.join(u'\n').toUtf8()));
+        QCOMPARE(m_store->serialized().toUtf8(), withOneFinalLineFeed(expected.join(u'\n').toUtf8()));
         QVERIFY(m_store->hasUnsavedChanges());
 
         m_store->load();
         QVERIFY(!m_store->hasUnsavedChanges());
         QCOMPARE(m_store->document().entryCount(), qsizetype(mappings));
-        QCOMPARE(m_store->serialized().toUtf8(), normalisedEnd(m_bytes));
+        QCOMPARE(m_store->serialized().toUtf8(), withOneFinalLineFeed(m_bytes));
     }
 
 private:

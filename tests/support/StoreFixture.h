@@ -40,6 +40,16 @@ inline QByteArray readFixture(const QString &name)
     return file.readAll();
 }
 
+// What the store must write for a file it loaded: the same bytes, ending in exactly one line feed.
+inline QByteArray withOneFinalLineFeed(QByteArray bytes)
+{
+    while (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    return bytes;
+}
+
 // The first entry, in file order, whose first hostname is `name`.
 inline HostEntry entryNamed(const HostsStore &store, const QString &name)
 {
