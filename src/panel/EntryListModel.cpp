@@ -95,12 +95,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
     if (!m_store || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    Slot slot = m_rows[size_t(index.row())];
-    const HostsDocument *document = &m_store->document();
-    if (slot & previousBit) {
-        document = m_previous;
-        slot &= ~previousBit;
-    }
+    const auto [document, slot] = sourceOf(index.row());
     if (!document || slot >= Slot(document->slotCount()))
         return {};
     switch (role) {
@@ -121,14 +116,17 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+EntryListModel::RowSource EntryListModel::sourceOf(int row) const
+{
+    const Slot slot = m_rows[size_t(row)];
+    if (slot & previousBit)
+        return {m_previous, slot & ~previousBit};
+    return {&m_store->document(), slot};
+}
+
 EntryListModel::RowTexts EntryListModel::textsAt(int row) const
 {
-    Slot slot = m_rows[size_t(row)];
-    const HostsDocument *document = &m_store->document();
-    if (slot & previousBit) {
-        document = m_previous;
-        slot &= ~previousBit;
-    }
+    const auto [document, slot] = sourceOf(row);
     const EntryFields fields = document->fields(slot);
     return RowTexts{fields.ip, fields.hosts};
 }

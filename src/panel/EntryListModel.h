@@ -57,6 +57,12 @@ private:
     using Slot = HostsDocument::Slot;
     // Marks a row that still refers to the document being replaced.
     static constexpr Slot previousBit = 0x80000000u;
+    // The document a row's slot belongs to (the one being replaced, for a marked row) and the slot in it.
+    struct RowSource {
+        const HostsDocument *document;
+        Slot slot;
+    };
+    RowSource sourceOf(int row) const;
 
     HostsDocument::List list() const;
     std::vector<Slot> storeRows() const;
