@@ -43,16 +43,14 @@ void EntryFilterModel::setSourceModel(EntryListModel *source)
                     sourceRowsMoved(first, last, destination);
                 });
         connect(m_source, &Model::dataChanged, this, &EntryFilterModel::sourceDataChanged);
+        const auto endReset = [this] {
+            rebuild();
+            endResetModel();
+        };
         connect(m_source, &Model::modelAboutToBeReset, this, &EntryFilterModel::beginResetModel);
-        connect(m_source, &Model::modelReset, this, [this] {
-            rebuild();
-            endResetModel();
-        });
+        connect(m_source, &Model::modelReset, this, endReset);
         connect(m_source, &Model::layoutAboutToBeChanged, this, &EntryFilterModel::beginResetModel);
-        connect(m_source, &Model::layoutChanged, this, [this] {
-            rebuild();
-            endResetModel();
-        });
+        connect(m_source, &Model::layoutChanged, this, endReset);
     }
     rebuild();
     endResetModel();
