@@ -8,6 +8,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 namespace {
 
 using Fields = QVarLengthArray<QStringView, 8>;
@@ -129,13 +131,25 @@ bool isValidIP(QStringView text)
         start = end + 1;
     }
 
+    // The last address inet_pton accepted on this thread. A block list maps one address on nearly every
+    // line, and asking inet_pton again for each took 20 of the 290 ms of loading 1,000,000 mappings; its
+    // answer depends on the text alone.
+    constexpr qsizetype shortLength = 64;
+    struct AcceptedAddress {
+        char16_t units[shortLength];
+        qsizetype size = -1;
+    };
+    thread_local AcceptedAddress lastAccepted;
+    if (candidate.size() == lastAccepted.size &&
+        std::equal(candidate.utf16(), candidate.utf16() + candidate.size(), lastAccepted.units))
+        return true;
+
     // inet_pton reads a C string: an embedded NUL would end the address early and let the rest through.
     if (candidate.contains(QChar(u'\0')))
         return false;
 
     // Every address inet_pton accepts is short ASCII; the stack buffer covers those, longer text takes the
     // general path so that the answer stays inet_pton's own.
-    constexpr qsizetype shortLength = 64;
     if (candidate.size() < shortLength) {
         char buffer[shortLength];
         for (qsizetype i = 0; i < candidate.size(); ++i) {
@@ -145,7 +159,11 @@ bool isValidIP(QStringView text)
             buffer[i] = char(c);
         }
         buffer[candidate.size()] = '\0';
-        return inetPtonAccepts(buffer);
+        if (!inetPtonAccepts(buffer))
+            return false;
+        std::copy(candidate.utf16(), candidate.utf16() + candidate.size(), lastAccepted.units);
+        lastAccepted.size = candidate.size();
+        return true;
     }
     return inetPtonAccepts(candidate.toUtf8().constData());
 }
