@@ -3,6 +3,7 @@
 // a bind-mounted file, a change made meanwhile, failing steps, an SELinux label, a kill at every step, and
 // pkexec with polkitd on the private system bus deciding by the program's own action.
 #include "FileBytes.h"
+#include "PrivateEtc.h"
 
 #include "apply/HelperAnswer.h"
 #include "apply/PrivilegedWriterLinux.h"
@@ -95,10 +96,7 @@ class TestHelperInPrivateEtc : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
-            QSKIP(qPrintable(u"not inside a private /etc: "_s +
-                             qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
-        QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
+        VANDRELL_REQUIRE_PRIVATE_ETC();
         QVERIFY2(QFileInfo(faultsHelper()).isExecutable(), "VANDRELL_FAULTS_HELPER names the test variant");
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ApplyFixture.h"
+#include "PrivateEtc.h"
 #include "StoreFixture.h"
 #include "WriteRun.h"
 
@@ -197,10 +198,7 @@ private slots:
     // The whole workflow: the conflict check, a backup of the file it replaces, the write, the reload.
     void applyWritesTheBackup()
     {
-        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
-            QSKIP(qPrintable(u"not inside a private /etc: "_s +
-                             qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
-        QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
+        VANDRELL_REQUIRE_PRIVATE_ETC();
         const QString hostsPath = u"/etc/hosts"_s;
         writeBytes(hostsPath, onDisk);
 

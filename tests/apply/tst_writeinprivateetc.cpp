@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ApplyFixture.h"
+#include "PrivateEtc.h"
 #include "WriteRun.h"
 
 #include "apply/PrivilegedWriterLinux.h"
@@ -85,13 +86,7 @@ void prepareHosts(const QByteArray &content)
 class TestWriteInPrivateEtc : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (qEnvironmentVariable("VANDRELL_PRIVATE_ETC") != u"1"_s)
-            QSKIP(qPrintable(u"not inside a private /etc: "_s +
-                             qEnvironmentVariable("VANDRELL_PRIVATE_ETC_SKIP", u"run through in-private-etc"_s)));
-        QVERIFY2(QFile::exists(u"/etc/.vandrell-private-etc"_s), "refusing to write an /etc that is not the copy");
-    }
+    void initTestCase() { VANDRELL_REQUIRE_PRIVATE_ETC(); }
 
     void init() { prepareHosts(original); }
 
