@@ -72,6 +72,17 @@ bool run(const QStringList &command)
     return false;
 }
 
+// Whether the test user can reach the built driver, and so the built helper beside it: a checkout in a
+// folder closed to other users keeps it out.
+bool nobodyReachesTheBuild()
+{
+    const QString driver = qEnvironmentVariable("VANDRELL_WRITE_DRIVER");
+    QProcess probe;
+    probe.start(u"/usr/bin/setpriv"_s,
+                {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"test"_s, u"-x"_s, driver});
+    return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 QStringList leftovers()
 {
     return QDir(u"/etc"_s).entryList({u"*.vandrell.*"_s}, QDir::Files | QDir::Hidden | QDir::System);
@@ -391,6 +402,9 @@ private slots:
             QSKIP("the program's polkit action is not installed in the private polkit (VANDRELL_POLKIT_ACTION)");
         if (!QFile::exists(u"/usr/bin/setpriv"_s))
             QSKIP("setpriv is not installed");
+        if (!nobodyReachesTheBuild())
+            QSKIP("the test user nobody cannot reach the built programs (a folder above the build is closed to "
+                  "other users)");
         const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
         writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == \"" +
                               allowedAction.toUtf8() +
@@ -438,6 +452,9 @@ private slots:
             QSKIP(qPrintable(u"no private system bus: "_s + qEnvironmentVariable("VANDRELL_PRIVATE_BUS_SKIP")));
         if (!QFile::exists(u"/usr/share/polkit-1/actions/org.vandrell.vandrell.policy"_s))
             QSKIP("the program's polkit action is not installed in the private polkit (VANDRELL_POLKIT_ACTION)");
+        if (!nobodyReachesTheBuild())
+            QSKIP("the test user nobody cannot reach the built programs (a folder above the build is closed to "
+                  "other users)");
         const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
         const auto removeRules = qScopeGuard([&] { QFile::remove(rules); });
         if (!rule.isEmpty()) {
