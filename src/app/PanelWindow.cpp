@@ -18,6 +18,10 @@
 namespace {
 constexpr int panelWidth = PanelMetrics::width;
 constexpr qint64 clickAfterFocusLossMs = 300;
+// How long the window's geometry must rest before it is compared with the one asked for, and how often a
+// different one is asked for again.
+constexpr int geometryRestMs = 150;
+constexpr int geometryRetriesPerTarget = 2;
 
 void polishTree(QQuickItem *item)
 {
@@ -41,6 +45,16 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
         setColor(Qt::transparent);
         connect(this, &QWindow::activeChanged, this, &PanelWindow::hideOnFocusLoss);
     }
+    m_geometryCheck.setSingleShot(true);
+    m_geometryCheck.setInterval(geometryRestMs);
+    connect(&m_geometryCheck, &QTimer::timeout, this, [this] {
+        if (isVisible() && geometry() != m_target && m_geometryRetries < geometryRetriesPerTarget) {
+            ++m_geometryRetries;
+            followPanelHeight();
+        }
+    });
+    for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(this, changed, this, &PanelWindow::checkGeometryLater);
     setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(store)}});
     setSource(QUrl(QStringLiteral("qrc:/Vandrell/Panel/PanelView.qml")));
     if (QQuickItem *root = rootObject())
@@ -81,8 +95,14 @@ void PanelWindow::followPanelHeight()
     const QSize size(panelWidth, std::max(1, int(std::ceil(root->implicitHeight()))));
     const bool beside = m_mode == Mode::BesideTrayIcon && m_anchor.isValid();
     const QRect target = beside ? besideAnchor(size) : QRect(position(), size);
-    if (geometry() == target && minimumSize() == size && maximumSize() == size)
+    // geometry() is the last one the window system reported, which lags behind while the height animates:
+    // a new target is always asked for, even when an old report happens to match it.
+    if (target != m_target) {
+        m_target = target;
+        m_geometryRetries = 0;
+    } else if (geometry() == target && minimumSize() == size && maximumSize() == size) {
         return;
+    }
     // The limits open to both sizes first: QWindow resizes a window that falls outside new limits at once,
     // which would move the far side alone before the window moves, and a window manager holds a window to
     // its limits. Then the geometry in one step, then the limits closed on the new size.
@@ -94,6 +114,16 @@ void PanelWindow::followPanelHeight()
         resize(size);
     setMinimumSize(size);
     setMaximumSize(size);
+}
+
+void PanelWindow::checkGeometryLater()
+{
+    // While the height animates, each step asks for a new geometry and the window manager answers the
+    // requests late, one after another; under load it can end on an earlier one, or apply a request
+    // against size limits that have changed since, leaving the panel a pixel or more off its edge. Once
+    // the reports have rested, a window that is not where it was last asked to be is asked again.
+    if (m_mode == Mode::BesideTrayIcon && m_target.isValid())
+        m_geometryCheck.start();
 }
 
 void PanelWindow::layOutBeforeFirstFrame()

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QQuickView>
+#include <QTimer>
 
 class HostsStore;
 
@@ -28,6 +29,7 @@ protected:
 
 private:
     void followPanelHeight();
+    void checkGeometryLater();
     void layOutBeforeFirstFrame();
     void placeBeside(const QRect &iconGeometry);
     QRect besideAnchor(const QSize &size) const;
@@ -37,6 +39,10 @@ private:
     // Where the panel was opened (the icon, or the pointer at that moment); it stays beside it as its
     // height changes.
     QRect m_anchor;
+    // The geometry last asked of the window system, and a check that it was the one taken in the end.
+    QRect m_target;
+    QTimer m_geometryCheck;
+    int m_geometryRetries = 0;
     // Clicking the icon of an open panel takes its focus first, which hides it; that click must not
     // open it again.
     QElapsedTimer m_sinceFocusLossHide;
