@@ -406,6 +406,8 @@ private slots:
             QSKIP("the test user nobody cannot reach the built programs (a folder above the build is closed to "
                   "other users)");
         const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
+        // Removed however the case ends, so that a failed case leaves no rule to the next.
+        const auto removeRules = qScopeGuard([&] { QFile::remove(rules); });
         writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == \"" +
                               allowedAction.toUtf8() +
                               "\" && subject.user == \"nobody\")\n        return polkit.Result.YES;\n});\n");
@@ -421,7 +423,6 @@ private slots:
         driver.start(u"/usr/bin/setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,
                                              qEnvironmentVariable("VANDRELL_WRITE_DRIVER"), textFile});
         QVERIFY(driver.waitForFinished(30000));
-        QFile::remove(rules);
 
         QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput()).trimmed(), shown);
         QCOMPARE(readBytes(hostsPath), shown == u"written" ? newFile : oldFile);
