@@ -8,6 +8,7 @@
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QTimer>
 
@@ -25,7 +26,8 @@ TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     m_menu.setDefaultAction(open);
     m_menu.addSeparator();
     QAction *quit = m_menu.addAction(tr("Quit Vandrell"));
-    connect(open, &QAction::triggered, this, &TrayItem::openRequested);
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] { m_pointerAtMenu = QCursor::pos(); });
+    connect(open, &QAction::triggered, this, [this] { emit openRequested(besideMenu()); });
     connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
     m_icon.setContextMenu(&m_menu);
 
@@ -91,6 +93,14 @@ void TrayItem::follow()
         m_drawn = true;
     }
     m_icon.setToolTip(label(dirty));
+}
+
+QRect TrayItem::besideMenu() const
+{
+    const QRect icon = m_icon.geometry();
+    if (icon.isValid() || !m_pointerAtMenu)
+        return icon;
+    return {*m_pointerAtMenu, QSize(1, 1)};
 }
 
 void TrayItem::activate(QSystemTrayIcon::ActivationReason reason)

@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QMenu>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QSystemTrayIcon>
+
+#include <optional>
 
 class HostsStore;
 
@@ -36,8 +40,10 @@ public:
 
     // A click on the icon: the panel opens, or closes when it is open.
     Q_SIGNAL void toggleRequested();
-    // The menu's Open item.
-    Q_SIGNAL void openRequested();
+    // The menu's Open item, with the rectangle to open the panel beside: the icon where the tray says where
+    // it is (XEmbed), else where the pointer was as the menu opened. A StatusNotifierItem host opens the menu
+    // at a click on the icon, and the pointer has gone on to the menu's item when it is chosen.
+    Q_SIGNAL void openRequested(const QRect &beside);
     // The menu's Quit item.
     Q_SIGNAL void quitRequested();
 
@@ -47,6 +53,7 @@ protected:
 private:
     void follow();
     void activate(QSystemTrayIcon::ActivationReason reason);
+    QRect besideMenu() const;
 
     HostsStore *m_store;
     Host m_host;
@@ -54,6 +61,7 @@ private:
     QMenu m_menu;
     QSystemTrayIcon m_icon;
     QColor m_colour;
+    std::optional<QPoint> m_pointerAtMenu;
     bool m_shownDirty = false;
     bool m_drawn = false;
 };

@@ -36,10 +36,7 @@ void VandrellApp::start()
 void VandrellApp::openPanel()
 {
     if (m_tray) {
-        if (m_panel)
-            m_panel->openBeside(m_tray->icon().geometry());
-        else
-            m_openWhenBuilt = true;
+        openBeside(m_tray->icon().geometry());
         return;
     }
     m_panel->showNormal();
@@ -47,12 +44,20 @@ void VandrellApp::openPanel()
     m_panel->requestActivate();
 }
 
+void VandrellApp::openBeside(const QRect &beside)
+{
+    if (m_panel)
+        m_panel->openBeside(beside);
+    else
+        m_openWhenBuilt = beside;
+}
+
 void VandrellApp::togglePanel()
 {
     if (m_panel)
         m_panel->toggleBeside(m_tray->icon().geometry());
     else
-        m_openWhenBuilt = true;
+        m_openWhenBuilt = m_tray->icon().geometry();
 }
 
 void VandrellApp::showTray(TrayItem::Host host)
@@ -62,7 +67,7 @@ void VandrellApp::showTray(TrayItem::Host host)
     m_panel.reset();
     m_tray = std::make_unique<TrayItem>(m_store, host);
     connect(m_tray.get(), &TrayItem::toggleRequested, this, &VandrellApp::togglePanel);
-    connect(m_tray.get(), &TrayItem::openRequested, this, &VandrellApp::openPanel);
+    connect(m_tray.get(), &TrayItem::openRequested, this, &VandrellApp::openBeside);
     connect(m_tray.get(), &TrayItem::quitRequested, qApp, &QCoreApplication::quit);
     m_tray->show();
     QTimer::singleShot(0, this, &VandrellApp::buildTrayPanel);
@@ -71,8 +76,8 @@ void VandrellApp::showTray(TrayItem::Host host)
 void VandrellApp::buildTrayPanel()
 {
     m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::BesideTrayIcon);
-    if (std::exchange(m_openWhenBuilt, false))
-        openPanel();
+    if (const std::optional<QRect> beside = std::exchange(m_openWhenBuilt, std::nullopt))
+        m_panel->openBeside(*beside);
 }
 
 void VandrellApp::trayChanged()

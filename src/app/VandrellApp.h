@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QRect>
+
 #include <memory>
+#include <optional>
 
 class HostsStore;
 class PanelWindow;
@@ -34,6 +37,7 @@ public:
     const TrayItem *tray() const { return m_tray.get(); }
 
 private:
+    void openBeside(const QRect &beside);
     void togglePanel();
     void buildTrayPanel();
     void trayChanged();
@@ -46,6 +50,7 @@ private:
     QTimer m_traySettle;
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<TrayItem> m_tray;
-    // A click or an activation that came while the tray's panel was still to be built.
-    bool m_openWhenBuilt = false;
+    // Where a click or an activation that came while the tray's panel was still to be built asked it to
+    // open.
+    std::optional<QRect> m_openWhenBuilt;
 };

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PanelPlacement.h"
 #include "PanelWindow.h"
 #include "TrayItem.h"
 #include "VandrellApp.h"
 #include "model/HostsStore.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QMenu>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -25,6 +28,8 @@ private slots:
     void trayIconShowsBeforeThePanelIsBuilt_data();
     void trayIconShowsBeforeThePanelIsBuilt();
     void panelLoadsTheViewWithTheStore();
+    void menuOpensThePanelWhereTheMenuWasOpened_data();
+    void menuOpensThePanelWhereTheMenuWasOpened();
     void panelOpensBesideTheIconOnScreen_data();
     void panelOpensBesideTheIconOnScreen();
     void panelOpensLaidOutAndKeepsItsTraySide_data();
@@ -125,6 +130,37 @@ void TestShell::panelLoadsTheViewWithTheStore()
     QVERIFY(panel.flags().testFlag(Qt::Tool));
     QVERIFY(panel.flags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(panel.color(), QColor(Qt::transparent));
+}
+
+void TestShell::menuOpensThePanelWhereTheMenuWasOpened_data()
+{
+    QTest::addColumn<bool>("panelBuilt");
+    QTest::newRow("the panel is built") << true;
+    QTest::newRow("the item is chosen before the panel is built") << false;
+}
+
+// A StatusNotifierItem host does not say where the icon is, and opens the menu at a click on it: the panel
+// opens below the icon, not below the item the pointer went on to choose.
+void TestShell::menuOpensThePanelWhereTheMenuWasOpened()
+{
+    QFETCH(bool, panelBuilt);
+    VandrellApp app(m_store.get());
+    app.showTray(TrayItem::Host::StatusNotifierItem);
+    QVERIFY2(!app.tray()->icon().geometry().isValid(), "the icon's place must be unknown here");
+    if (panelBuilt)
+        QTRY_VERIFY(app.panel());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint icon(area.right() - 40, area.top() + 10);
+    QCursor::setPos(icon);
+    auto &menu = const_cast<QMenu &>(app.tray()->menu());
+    menu.popup(icon);
+    QCursor::setPos(icon + QPoint(-60, 80));
+    menu.hide();
+    menu.defaultAction()->trigger();
+
+    QTRY_VERIFY(app.panel() && app.panel()->isVisible());
+    QCOMPARE(app.panel()->geometry().top(), icon.y() + 1 + PanelPlacement::gap);
+    QVERIFY(app.panel()->geometry().contains(icon.x(), app.panel()->geometry().center().y()));
 }
 
 void TestShell::panelOpensBesideTheIconOnScreen_data()
