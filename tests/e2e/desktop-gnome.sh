@@ -3,10 +3,11 @@
 # AppIndicator extension, which hosts StatusNotifierItems in the black top bar. The extension opens an
 # item's menu on a single click and calls the item's Activate on a double click.
 #
-# Beyond the checks every host makes: the icon reads light on the bar; a single click shows the menu and
-# leaves the panel closed; Open Vandrell opens the panel below the bar by the icon; nothing behind the
-# panel shows through its rows (mutter blurs nothing); another window taking the focus closes the panel,
-# and so does the Activities overview; Quit Vandrell from the shell's menu ends the program.
+# Beyond the checks every host makes: the icon reads light on the bar, given as pixels and by name; a
+# single click shows the menu and leaves the panel closed; Open Vandrell opens the panel below the bar by
+# the icon, holding the focus; nothing behind the panel shows through its rows (mutter blurs nothing);
+# another window taking the focus closes the panel, and so does the Activities overview; Quit Vandrell
+# from the shell's menu ends the program.
 
 gnome_extension=ubuntu-appindicators@ubuntu.com
 
@@ -45,17 +46,18 @@ steady_shot() {
     done
     fail "the screen did not settle"
 }
-# What the icon changed in the bar's right half, once it is drawn there and stays.
+# What the icon changed in the bar's right quarter (the status area, clear of the clock in the middle),
+# once it is drawn there and stays.
 icon_drawn() {
-    steady_shot "$work/icon.png" $((width / 2)) 0 $((width / 2)) "$bar"
-    icon_rect=$(appeared "$work/before.png" "$work/icon.png" $((width / 2)) 0 $((width / 2)) "$bar")
+    steady_shot "$work/icon.png" $((width * 3 / 4)) 0 $((width / 4)) "$bar"
+    icon_rect=$(appeared "$work/before.png" "$work/icon.png" $((width * 3 / 4)) 0 $((width / 4)) "$bar")
     [ -n "$icon_rect" ]
 }
 # Where screenshot $2 differs from screenshot $1 within "X Y W H" $3..$6, as "X Y W H" on the screen; finer
 # than appeared, since the shell's dark grey menu differs little from the blue desktop.
 changed() {
     convert "$1" "$2" -crop "$5x$6+$3+$4" +repage -compose difference -composite -colorspace gray \
-        -threshold 2% -format '%@' info: |
+        -threshold 2% -format '%@' info: 2>/dev/null |
         awk -v x="$3" -v y="$4" -F '[x+]' 'NF == 4 && $1 > 0 && $2 > 0 {print $3 + x, $4 + y, $1, $2}'
 }
 # The shell's menu: what appeared below the bar since $work/closed.png, hanging from the bar under the icon.
@@ -72,7 +74,7 @@ open_menu() {
     # The shell reads the item's menu after it shows the icon, and a click before that opens nothing.
     for _ in 1 2 3; do
         xdotool mousemove "$icon_x" "$icon_y" click 1
-        ! wait_for 20 menu_shown || break
+        ! wait_for 50 menu_shown || break
     done
     menu_shown || fail "no menu appeared at a click on the icon"
     steady_shot "$work/menu.png" 0 "$bar" "$width" $((height - bar))
@@ -82,8 +84,13 @@ open_menu() {
 double_click_icon() {
     xdotool mousemove "$icon_x" "$icon_y" click --repeat 2 --delay 80 1
 }
-# The panel below the bar, by the icon.
+panel_focused() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$panel" ]
+}
+# The panel below the bar, by the icon, holding the keyboard focus (which Escape and typing need, and whose
+# loss closes it).
 check_panel_gnome() {
+    wait_for 50 panel_focused || fail "$1: the panel did not take the keyboard focus"
     check_panel_x "$1"
     set -- $(geometry "$panel")
     [ "$1" -le "$icon_x" ] && [ "$icon_x" -lt $(($1 + $3)) ] ||
@@ -95,6 +102,40 @@ rows_of() {
     shot=$(ls "$shots/$name-$(printf %02d "$step")-"*.png)
     set -- "$1" $(geometry "$panel")
     convert "$shot" -crop "$(($4 - 24))x$(($5 - 84))+$(($2 + 12))+$(($3 + 12))" +repage "$work/$1.png"
+}
+
+no_item() {
+    ! sni_registered
+}
+# Starts the program with XDG_DATA_DIRS $2 and checks its icon in the bar, light on black; $1 names the
+# screenshot.
+start_program() {
+    icon_source=$1
+    XDG_DATA_DIRS="$2" QT_QPA_PLATFORM=xcb "$program" >"$work/vandrell-$1.log" 2>&1 &
+    program_pid=$!
+    pids="$pids $program_pid"
+    wait_for 150 sni_registered || fail "the program registered no StatusNotifierItem"
+    check_sni_icon
+    wait_for 50 icon_drawn || fail "the icon was not drawn in the top bar"
+    set -- $icon_rect
+    echo "icon: drawn at $*"
+    icon_x=$(($1 + $3 / 2)) icon_y=$(($2 + $4 / 2))
+    [ "$4" -ge 10 ] || fail "the icon is only $4 pixels high"
+    # The glyph's brightest pixel against the bar's darkest, in tenths of a per cent of full brightness.
+    levels=$(convert "$work/icon.png" -crop "$3x$4+$1+$2" +repage -colorspace gray \
+        -format '%[fx:int(maxima*1000)] %[fx:int(minima*1000)]' info:)
+    set -- $levels
+    [ "$2" -le 200 ] && [ $(($1 - $2)) -ge 600 ] ||
+        fail "the icon must read light on the dark bar (brightest $1, darkest $2 of 1000)"
+    shoot_x "tray-icon-$icon_source"
+}
+# Quit Vandrell from the shell's menu ends the program.
+quit_from_menu() {
+    open_menu
+    set -- $menu_rect
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 * 3 / 4)) click 1
+    wait_for 50 sh -c "! kill -0 $program_pid 2>/dev/null" || fail "Quit Vandrell did not end the program"
+    wait "$program_pid" || fail "the program ended with status $?"
 }
 
 gnome_host() {
@@ -161,26 +202,15 @@ EOF
     wait_for 50 leave_overview || fail "the shell did not leave the overview"
     steady_shot "$work/before.png" 0 0 "$width" "$height"
 
-    QT_QPA_PLATFORM=xcb "$program" >"$work/vandrell.log" 2>&1 &
-    program_pid=$!
-    pids="$pids $program_pid"
-    wait_for 150 sni_registered || fail "the program registered no StatusNotifierItem"
-    check_sni_icon
+    # First with the icon theme the system has, where a build tree's program finds no icon and its item
+    # gives the shell pixels, then with the build's icons in the theme, as an installed program finds
+    # them, where the item names the icon.
+    start_program pixels "/usr/local/share:/usr/share"
+    quit_from_menu
+    wait_for 50 no_item || fail "the item stayed registered after Quit"
+    start_program name "$XDG_DATA_DIRS"
     [ "$icon_name" = org.vandrell.vandrell-tray-symbolic ] ||
         fail "the item must name the symbolic icon org.vandrell.vandrell-tray-symbolic, not '$icon_name'"
-    wait_for 50 icon_drawn || fail "the icon was not drawn in the top bar"
-    set -- $icon_rect
-    echo "icon: drawn at $*"
-    icon_x=$(($1 + $3 / 2)) icon_y=$(($2 + $4 / 2))
-    [ "$4" -ge 10 ] || fail "the icon is only $4 pixels high"
-    # Light on the black bar: the glyph's brightest pixel against the bar's darkest, in tenths of a per
-    # cent of full brightness.
-    levels=$(convert "$work/icon.png" -crop "$3x$4+$1+$2" +repage -colorspace gray \
-        -format '%[fx:int(maxima*1000)] %[fx:int(minima*1000)]' info:)
-    set -- $levels
-    [ "$2" -le 200 ] && [ $(($1 - $2)) -ge 600 ] ||
-        fail "the icon must read light on the dark bar (brightest $1, darkest $2 of 1000)"
-    shoot_x tray-icon
 
     # A single click shows the shell's menu; its first item opens the panel.
     open_menu
@@ -262,10 +292,5 @@ EOF
     wait_for 50 overview_is false || fail "Escape did not leave the overview"
     kill "$behind_pid"
 
-    # Quit from the shell's menu ends the program.
-    open_menu
-    set -- $menu_rect
-    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 * 3 / 4)) click 1
-    wait_for 50 sh -c "! kill -0 $program_pid 2>/dev/null" || fail "Quit Vandrell did not end the program"
-    wait "$program_pid" || fail "the program ended with status $?"
+    quit_from_menu
 }
