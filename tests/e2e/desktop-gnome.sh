@@ -33,16 +33,18 @@ bar_height() {
 bar_reserved() {
     [ -n "$(bar_height)" ]
 }
-# Takes screenshots into $1 until two in a row agree within "X Y W H" $2..$5: the shell has stopped
+# Takes a screenshot into $1 once two in a row agree within "X Y W H" $2..$5: the shell has stopped
 # animating there.
 steady_shot() {
-    import -window root "$1"
-    for _ in $(seq 30); do
-        sleep 0.2
-        import -window root "$work/steady.png"
-        differing=$(compare -metric AE -crop "$4x$5+$2+$3" "$1" "$work/steady.png" null: 2>&1 || true)
-        mv "$work/steady.png" "$1"
-        [ "$differing" != 0 ] || return 0
+    import -window root -crop "$4x$5+$2+$3" "$work/steady-last.ppm"
+    for _ in $(seq 50); do
+        sleep 0.1
+        import -window root -crop "$4x$5+$2+$3" "$work/steady-now.ppm"
+        if cmp -s "$work/steady-last.ppm" "$work/steady-now.ppm"; then
+            import -window root "$1"
+            return 0
+        fi
+        mv "$work/steady-now.ppm" "$work/steady-last.ppm"
     done
     fail "the screen did not settle"
 }
@@ -141,7 +143,7 @@ quit_from_menu() {
 gnome_host() {
     name=gnome step=0 edge=top panel=""
     reason=$(missing_tool gnome-shell gsettings gdbus unshare mount xdotool xwininfo xprop import convert compare \
-        xmessage dbus-daemon dbus-send) && skip "$reason"
+        cmp xmessage dbus-daemon dbus-send) && skip "$reason"
     [ -f "/usr/share/gnome-shell/extensions/$gnome_extension/metadata.json" ] ||
         skip "the AppIndicator extension (gnome-shell-extension-appindicator) is not installed"
     [ -d /run/dbus ] || skip "no /run/dbus to hold a system bus of its own"
