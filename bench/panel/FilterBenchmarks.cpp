@@ -51,9 +51,9 @@ void BM_FilterNoMatch(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterFirstKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterNoMatch)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFirstKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterNoMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -151,13 +151,15 @@ void timePanel(int mappings)
     // first frame after the list was filtered again.
     panel.toggleBeside(icon);
     QTest::qWait(200);
-    std::vector<double> keystroke;
+    std::vector<double> firstKey, keystroke;
     if (auto *search = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField"));
         search && search->isVisible()) {
         search->forceActiveFocus();
         const QByteArray typed = "host-12345";
         for (const char key : typed) {
-            keystroke.push_back(msUntilFrames(panel, [&] { QTest::keyClick(&panel, key); }));
+            (firstKey.empty() ? firstKey : keystroke).push_back(msUntilFrames(panel, [&] {
+                QTest::keyClick(&panel, key);
+            }));
             QTest::qWait(30);
         }
         for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -171,8 +173,10 @@ void timePanel(int mappings)
     report("open: first frame", mappings, open);
     report("open: frame with new rows", mappings, openWithRows);
     report("switch a row: its frame", mappings, toggle);
-    if (!keystroke.empty())
-        report("search: a key's frame", mappings, keystroke);
+    if (!firstKey.empty()) {
+        report("search: first key's frame", mappings, firstKey);
+        report("search: other keys' frames", mappings, keystroke);
+    }
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory", mappings,
                 double(residentBytes()) / 1e6, double(peakResidentBytes()) / 1e6);
 }

@@ -102,6 +102,16 @@ std::optional<EntryFields> splitEntry(QStringView line)
     return result;
 }
 
+QStringView fieldsText(QStringView line)
+{
+    QStringView t = trimmedView(line);
+    if (t.startsWith(u'#'))
+        t = trimmedView(t.sliced(1));
+    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0)
+        t = trimmedView(t.first(hash));
+    return t;
+}
+
 std::optional<ParsedEntry> parseEntry(QStringView line)
 {
     const std::optional<EntryFields> fields = splitEntry(line);

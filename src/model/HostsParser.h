@@ -42,6 +42,9 @@ inline constexpr QStringView defaultAddress = u"127.0.0.1";
 // The line is given without its line feed. Nothing when the line is not a mapping.
 std::optional<ParsedEntry> parseEntry(QStringView line);
 std::optional<EntryFields> splitEntry(QStringView line);
+// The text of a mapping line (one splitEntry accepts) from its address to its last hostname, the separators
+// between them included: without the mark of a switched-off line, the comment and the whitespace around them.
+QStringView fieldsText(QStringView line);
 
 // An IPv4 or IPv6 address as inet_pton reads it, with an optional zone suffix after "%".
 bool isValidIP(QStringView text);

@@ -99,7 +99,7 @@ bool EntryFilterModel::matches(int row) const
     return holds(texts.ip) || std::any_of(texts.hostnames.cbegin(), texts.hostnames.cend(), holds);
 }
 
-std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidates)
+std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
 {
     if (!m_source)
         return {};
@@ -110,7 +110,7 @@ std::vector<int> EntryFilterModel::matchingRows(const std::vector<int> *candidat
     }
     if (m_rowText.isEmpty())
         m_rowText.build(*m_source);
-    return m_rowText.rowsContaining(m_foldedNeedle, candidates);
+    return m_rowText.rowsContaining(m_foldedNeedle, narrowing);
 }
 
 void EntryFilterModel::rebuild()
@@ -126,7 +126,7 @@ void EntryFilterModel::refilter(bool narrowing)
     constexpr std::size_t mostRuns = 64;
     if (!m_source)
         return;
-    const std::vector<int> next = matchingRows(narrowing && m_mapped ? &m_rows : nullptr);
+    const std::vector<int> next = matchingRows(narrowing && m_mapped);
     if (!m_mapped) {
         m_rows.resize(std::size_t(m_source->rowCount()));
         std::iota(m_rows.begin(), m_rows.end(), 0);

@@ -40,8 +40,9 @@ public:
 private:
     int sourceRow(int row) const { return m_mapped ? m_rows[std::size_t(row)] : row; }
     bool matches(int sourceRow) const;
-    // The source rows that match, ascending: among all rows, or among `candidates` alone.
-    std::vector<int> matchingRows(const std::vector<int> *candidates = nullptr);
+    // The source rows that match, ascending. When `narrowing`, the text holds the one the rows shown were
+    // found for, and only those rows are tested.
+    std::vector<int> matchingRows(bool narrowing = false);
     void rebuild();
     // Goes over to the rows of a new text by removals and insertions, so that rows shown under both keep
     // their items; by a reset when the change is scattered over many places. When `narrowing`, the new

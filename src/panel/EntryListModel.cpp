@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryListModel.h"
 
+#include "model/HostsParser.h"
+
 #include <QMultiHash>
 
 #include <algorithm>
@@ -129,6 +131,39 @@ EntryListModel::RowTexts EntryListModel::textsAt(int row) const
     const auto [document, slot] = sourceOf(row);
     const EntryFields fields = document->fields(slot);
     return RowTexts{fields.ip, fields.hosts};
+}
+
+std::optional<QStringView> EntryListModel::fieldsTextAt(int row) const
+{
+    const auto [document, slot] = sourceOf(row);
+    const std::optional<QStringView> line = document->raw(slot);
+    return line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt;
+}
+
+void EntryListModel::visitInDocumentOrder(
+    const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const
+{
+    if (!m_store)
+        return;
+    // Slots number a document's entries in the order of their lines, those added after them: placed by
+    // slot, the rows come out in that order without a sort.
+    const HostsDocument &document = m_store->document();
+    std::vector<int> rowOfSlot(std::size_t(document.slotCount()), -1);
+    std::vector<int> previous;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] & previousBit)
+            previous.push_back(int(row));
+        else
+            rowOfSlot[m_rows[row]] = int(row);
+    }
+    for (Slot slot = 0; slot < rowOfSlot.size(); ++slot) {
+        if (const int row = rowOfSlot[slot]; row >= 0) {
+            const std::optional<QStringView> line = document.raw(slot);
+            visit(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
+        }
+    }
+    for (const int row : previous)
+        visit(row, fieldsTextAt(row));
 }
 
 QHash<int, QByteArray> EntryListModel::roleNames() const

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 // The store's custom or system entries as rows keyed by entry id. The rows are the slots of the store's
@@ -49,6 +50,14 @@ public:
         QVarLengthArray<QStringView, 4> hostnames;
     };
     RowTexts textsAt(int row) const;
+    // The text of a row's line from its address to its last hostname (HostsParser::fieldsText), read without
+    // splitting it; nothing for an entry added since the load, which has no line (textsAt has its fields).
+    std::optional<QStringView> fieldsTextAt(int row) const;
+    // Hands every row once to `visit`, with fieldsTextAt(row), in the order its entry stands in its document:
+    // for the entries read, the order of their lines, so that the rows' texts are read from the document
+    // front to back instead of jumping about it as the display order does. Rows still of a document being
+    // replaced come last.
+    void visitInDocumentOrder(const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const;
 
     // Brings the rows in line with the store's list, for a list changed without the store saying how.
     Q_INVOKABLE void update();

@@ -3,51 +3,119 @@
 
 #include "EntryListModel.h"
 
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+// A block list's row takes about this many bytes: "0.0.0.0 " and a hostname of some 18 characters.
+constexpr std::size_t typicalRowBytes = 28;
+} // namespace
+
 void FoldedRowText::build(const EntryListModel &rows)
 {
     clear();
-    const int count = rows.rowCount();
-    m_offsets.reserve(std::size_t(count) + 1);
-    for (int row = 0; row < count; ++row) {
-        m_offsets.push_back(m_text.size());
-        const EntryListModel::RowTexts texts = rows.textsAt(row);
-        m_text += texts.ip;
-        for (QStringView hostname : texts.hostnames) {
-            m_text += u'\n';
-            m_text += hostname;
+    const std::size_t count = std::size_t(rows.rowCount());
+    m_offsets.reserve(count + 1);
+    m_rowOf.reserve(count);
+    m_text.reserve(count * typicalRowBytes);
+    rows.visitInDocumentOrder([&](int row, std::optional<QStringView> fields) {
+        m_offsets.push_back(qsizetype(m_text.size()));
+        m_rowOf.push_back(row);
+        if (fields) {
+            appendFolded(*fields);
+        } else {
+            const EntryListModel::RowTexts texts = rows.textsAt(row);
+            appendFolded(texts.ip);
+            for (QStringView hostname : texts.hostnames) {
+                m_text += ' ';
+                appendFolded(hostname);
+            }
         }
-        m_text += u'\n';
+        m_text += '\n';
+    });
+    m_offsets.push_back(qsizetype(m_text.size()));
+    // What a guess too large left unused goes back, as long as the text is kept.
+    if (m_text.capacity() > m_text.size() + m_text.size() / 4)
+        m_text.shrink_to_fit();
+}
+
+void FoldedRowText::appendFolded(QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= units[i];
+    if (any >= 0x80) {
+        // Beyond ASCII Qt folds, and the folded text goes in as UTF-8.
+        m_text += text.toString().toCaseFolded().toStdString();
+        return;
     }
-    m_offsets.push_back(m_text.size());
-    // Qt folds code point by code point into the same number of UTF-16 units, so the offsets still hold.
-    m_text = m_text.toCaseFolded();
+    const std::size_t at = m_text.size();
+    m_text.resize(at + std::size_t(size));
+    char *out = m_text.data() + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = units[i];
+        out[i] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+    }
 }
 
 void FoldedRowText::clear()
 {
-    m_text.clear();
-    m_offsets.clear();
+    m_text = {};
+    m_offsets = {};
+    m_rowOf = {};
+    m_matched = {};
+    m_searched = false;
 }
 
-std::vector<int> FoldedRowText::rowsContaining(QStringView needle, const std::vector<int> *candidates) const
+std::vector<int> FoldedRowText::rowsContaining(QStringView needle, bool narrowing)
 {
-    std::vector<int> rows;
-    const QStringView text(m_text);
-    if (candidates) {
-        for (const int row : *candidates) {
-            const qsizetype start = m_offsets[std::size_t(row)];
-            if (text.sliced(start, m_offsets[std::size_t(row) + 1] - start).contains(needle))
-                rows.push_back(row);
+    const std::string folded = needle.toString().toCaseFolded().toStdString();
+    std::vector<int> matched;
+    const std::string_view text(m_text);
+    const auto textOf = [&](std::size_t index) {
+        const auto start = std::size_t(m_offsets[index]);
+        return text.substr(start, std::size_t(m_offsets[index + 1]) - start);
+    };
+    if (folded.find_first_of(" \t\n") != std::string::npos) {
+        // No row's text holds these between two of its characters.
+    } else if (narrowing && m_searched) {
+        for (const int index : m_matched) {
+            if (textOf(std::size_t(index)).find(folded) != std::string_view::npos)
+                matched.push_back(index);
         }
+    } else {
+        // One pass through the whole text; each match names its text, found by walking the offsets
+        // forward, and the search goes on after that text.
+        std::size_t index = 0;
+        for (std::size_t at = text.find(folded); at != std::string_view::npos;) {
+            while (std::size_t(m_offsets[index + 1]) <= at)
+                ++index;
+            matched.push_back(int(index));
+            at = text.find(folded, std::size_t(m_offsets[++index]));
+        }
+    }
+    m_matched = std::move(matched);
+    m_searched = true;
+
+    // The texts are in document order, the answer in row order: a few rows are sorted, many are marked
+    // and read out in order.
+    std::vector<int> rows;
+    rows.reserve(m_matched.size());
+    if (m_matched.size() < m_rowOf.size() / 16) {
+        for (const int index : m_matched)
+            rows.push_back(m_rowOf[std::size_t(index)]);
+        std::sort(rows.begin(), rows.end());
         return rows;
     }
-    // One pass through the whole text; each match names its row, found by walking the offsets forward.
-    std::size_t row = 0;
-    for (qsizetype at = text.indexOf(needle); at >= 0;) {
-        while (m_offsets[row + 1] <= at)
-            ++row;
-        rows.push_back(int(row));
-        at = text.indexOf(needle, m_offsets[row + 1]);
+    std::vector<bool> marked(m_rowOf.size());
+    for (const int index : m_matched)
+        marked[std::size_t(m_rowOf[std::size_t(index)])] = true;
+    for (std::size_t row = 0; row < marked.size(); ++row) {
+        if (marked[row])
+            rows.push_back(int(row));
     }
     return rows;
 }

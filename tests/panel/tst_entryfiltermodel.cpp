@@ -100,6 +100,38 @@ private slots:
         QCOMPARE(shownRows(systemList.filter), system);
     }
 
+    // The text searched is a line's address and hostnames: never its comment, the mark of a switched-off
+    // line or the separators between fields; beyond ASCII the letter case is ignored too.
+    void matchesOnlyTheFields_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("custom");
+        const QByteArray commented = "10.0.0.1 alpha.test # Reported by Bravo\n#\t10.0.0.2 bravo.test\n";
+        QTest::newRow("not the comment") << commented << u"report"_s << QStringList();
+        QTest::newRow("a hostname named in another line's comment")
+            << commented << u"BRAVO"_s << QStringList{u"bravo.test"_s};
+        QTest::newRow("not the mark of a switched-off line") << commented << u"#"_s << QStringList();
+        QTest::newRow("not across two fields") << commented << u"1 alpha"_s << QStringList();
+        QTest::newRow("the end of the last hostname")
+            << commented << u"test"_s << QStringList{u"alpha.test"_s, u"bravo.test"_s};
+        const QByteArray zoned = "fe80::1%\xc3\x89th0 alpha.test\nfe80::2%eth1 bravo.test\n";
+        QTest::newRow("a zone beyond ASCII, letter case ignored")
+            << zoned << u"%\u00e9TH"_s << QStringList{u"alpha.test"_s};
+        QTest::newRow("an ASCII text beside a zone beyond ASCII") << zoned << u"ETH"_s << QStringList{u"bravo.test"_s};
+    }
+
+    void matchesOnlyTheFields()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QFETCH(QStringList, custom);
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        FilteredList list(*store, EntryListModel::Kind::Custom, text);
+        QCOMPARE(shownRows(list.filter), custom);
+    }
+
     void textChangesRefilter()
     {
         StoreFixture fixture(sample);
