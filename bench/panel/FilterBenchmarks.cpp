@@ -13,8 +13,8 @@
 namespace {
 
 // Each iteration types one more character of `longer` after `shorter`, or takes it back, in turn, as
-// typing and correcting do.
-void keystroke(benchmark::State &state, const QString &shorter, const QString &longer)
+// typing and correcting do; with `typingOnly`, taking it back is not timed.
+void keystroke(benchmark::State &state, const QString &shorter, const QString &longer, bool typingOnly = false)
 {
     HostsStore store(HostsStoreEnvironment{.hostsPath = blockListFile(int(state.range(0)))});
     EntryListModel rows;
@@ -24,7 +24,12 @@ void keystroke(benchmark::State &state, const QString &shorter, const QString &l
     filter.setFilterText(shorter);
     bool typed = false;
     for (auto _ : state) {
-        typed = !typed;
+        if (typingOnly) {
+            state.PauseTiming();
+            filter.setFilterText(shorter);
+            state.ResumeTiming();
+        }
+        typed = typingOnly || !typed;
         filter.setFilterText(typed ? longer : shorter);
         benchmark::DoNotOptimize(filter.count());
     }
@@ -37,10 +42,11 @@ void BM_FilterKeystroke(benchmark::State &state)
     keystroke(state, QStringLiteral("host-1234"), QStringLiteral("host-12345"));
 }
 
-// The first character: from every row shown unfiltered to the rows holding it.
-void BM_FilterFirstKeystroke(benchmark::State &state)
+// The first character typed into the empty field: from every row shown unfiltered to the rows holding it,
+// which also gathers the rows' text that later keys search ("7": about 47 % of the rows, "h": all of them).
+void BM_FilterFirstKeystroke(benchmark::State &state, const char *character)
 {
-    keystroke(state, QString(), QStringLiteral("7"));
+    keystroke(state, QString(), QString::fromLatin1(character), true);
 }
 
 // Text that no row holds: every row is tested and none shown.
@@ -52,7 +58,8 @@ void BM_FilterNoMatch(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterFirstKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterFirstKeystroke, some, "7")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterFirstKeystroke, every, "h")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterNoMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
