@@ -12,8 +12,13 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 constexpr int embedDelayMs = 500;
+// Plasma takes a new theme up about a second after its file changes, later on a busy machine, and tells no
+// one when it has.
+constexpr std::array announceAfterThemeChangeMs{1500, 5000};
 const QColor assumedStatusNotifierBar(0x2b, 0x2b, 0x2b);
 } // namespace
 
@@ -35,6 +40,10 @@ TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
     // A new palette or theme can turn the bar from light to dark.
     qApp->installEventFilter(this);
+    if (m_host == Host::StatusNotifierItem) {
+        m_theme = std::make_unique<DesktopThemeWatcher>();
+        connect(m_theme.get(), &DesktopThemeWatcher::changed, this, &TrayItem::announceAfterThemeChange);
+    }
     updateColour();
 }
 
@@ -101,6 +110,16 @@ QRect TrayItem::besideMenu() const
     if (icon.isValid() || !m_pointerAtMenu)
         return icon;
     return {*m_pointerAtMenu, QSize(1, 1)};
+}
+
+void TrayItem::announceAfterThemeChange()
+{
+    // Plasma draws an item's icon in its theme's colours when the item gives the icon, and keeps that
+    // drawing through a switch of theme until the pointer passes over it: on a bar that turned from dark to
+    // light the icon would stay light. Given again once Plasma has taken the new theme up, the same icon is
+    // drawn anew in the new colours.
+    for (const int delay : announceAfterThemeChangeMs)
+        QTimer::singleShot(delay, this, [this] { m_icon.setIcon(m_icon.icon()); });
 }
 
 void TrayItem::activate(QSystemTrayIcon::ActivationReason reason)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DesktopThemeWatcher.h"
+
 #include <QAction>
 #include <QColor>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <QRect>
 #include <QSystemTrayIcon>
 
+#include <memory>
 #include <optional>
 
 class HostsStore;
@@ -54,6 +57,7 @@ private:
     void follow();
     void activate(QSystemTrayIcon::ActivationReason reason);
     QRect besideMenu() const;
+    void announceAfterThemeChange();
 
     HostsStore *m_store;
     Host m_host;
@@ -62,6 +66,8 @@ private:
     QSystemTrayIcon m_icon;
     QColor m_colour;
     std::optional<QPoint> m_pointerAtMenu;
+    // Only for StatusNotifierItem hosts, which draw the icon in their own theme's colours.
+    std::unique_ptr<DesktopThemeWatcher> m_theme;
     bool m_shownDirty = false;
     bool m_drawn = false;
 };
