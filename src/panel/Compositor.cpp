@@ -3,6 +3,12 @@
 
 #include "platform/DesktopPlatform.h"
 
+Compositor::Compositor(QObject *parent)
+    : QObject(parent)
+{
+    DesktopPlatform::watchBlurBehind(this, [this] { emit blursBehindChanged(); });
+}
+
 bool Compositor::isActive() const
 {
     return DesktopPlatform::compositorActive();

@@ -11,13 +11,16 @@ class Compositor : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
+    // blur on the root window while the effect is loaded. Asked afresh on every read, like isActive(), and
+    // notified when the announcement comes or goes.
+    Q_PROPERTY(bool blursBehind READ blursBehind NOTIFY blursBehindChanged)
 public:
-    using QObject::QObject;
+    explicit Compositor(QObject *parent = nullptr);
 
     Q_INVOKABLE bool isActive() const;
-    // Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
-    // blur on the root window while the effect is loaded. Asked afresh on every call, like isActive().
-    Q_INVOKABLE bool blursBehind() const;
+    bool blursBehind() const;
+    Q_SIGNAL void blursBehindChanged();
     // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
     Q_INVOKABLE void requestBlurBehind(QWindow *window) const;
 };

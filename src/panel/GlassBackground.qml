@@ -16,7 +16,7 @@ Rectangle {
     property bool framed: false
     readonly property bool composited: root.hostWindow !== null && root.hostWindow.visible && !root.framed
                                        && Compositor.isActive()
-    readonly property bool blurred: root.composited && Compositor.blursBehind()
+    readonly property bool blurred: root.composited && Compositor.blursBehind
 
     color: root.blurred ? Theme.withAlpha(Theme.panelBackground, 0.84) : Theme.panelBackground
     radius: root.composited ? 10 : 0

@@ -23,6 +23,10 @@ bool compositorActive();
 bool compositorBlursBehind();
 // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
 void requestBlurBehind(QWindow *window);
+// Calls `changed` on `context`'s thread each time the compositor's blur may have come or gone (KWin's
+// announcement on the root window appeared or went), for as long as `context` lives. KWin takes its
+// announcement down about two seconds after the effect is unloaded.
+void watchBlurBehind(QObject *context, std::function<void()> changed);
 
 // The panel is part of the tray icon, not a window of its own to switch to: taskbars and pagers leave it
 // out. Call before every show, since window managers drop the states of a hidden window.

@@ -18,6 +18,8 @@ bool compositorBlursBehind()
 
 void requestBlurBehind(QWindow *) {}
 
+void watchBlurBehind(QObject *, std::function<void()>) {}
+
 // Tool windows stay out of the Dock and the window switcher by themselves.
 void leaveOutOfTaskbars(QWindow &) {}
 

@@ -204,6 +204,51 @@ private:
     xcb_window_t m_watchedManager = XCB_WINDOW_NONE;
 };
 
+// KWin's blur: on the root window its announcement that the effect is loaded, on a window a request to blur
+// what lies behind it.
+const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
+
+// Follows the blur's announcement on the root window.
+class BlurWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    BlurWatch(QObject *context, std::function<void()> changed)
+        : QObject(context)
+        , m_changed(std::move(changed))
+    {
+        xcb_connection_t *connection = x11Connection();
+        m_announcement = internAtom(connection, blurProperty);
+        if (xcb_screen_t *screen = rootScreen(connection)) {
+            m_root = screen->root;
+            addEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        }
+        qApp->installNativeEventFilter(this);
+    }
+    ~BlurWatch() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+            if (property->window == m_root && property->atom == m_announcement)
+                QMetaObject::invokeMethod(
+                    this, [this] { m_changed(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_announcement = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 namespace DesktopPlatform {
@@ -229,7 +274,7 @@ bool compositorBlursBehind()
     // Elsewhere the program asks for no blur (Wayland offers no common way to ask for one).
     if (!screen || !compositorActive())
         return false;
-    const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+    const xcb_atom_t blur = internAtom(connection, blurProperty);
     const auto reply =
         owned(xcb_list_properties_reply(connection, xcb_list_properties(connection, screen->root), nullptr));
     if (!reply)
@@ -252,7 +297,7 @@ void requestBlurBehind(QWindow *window)
             if (!connection || !window->handle())
                 return;
             // An empty region asks KWin to blur behind the whole window; other compositors ignore it.
-            const xcb_atom_t blur = internAtom(connection, QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+            const xcb_atom_t blur = internAtom(connection, blurProperty);
             if (blur == XCB_ATOM_NONE)
                 return;
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), blur,
@@ -260,6 +305,12 @@ void requestBlurBehind(QWindow *window)
             xcb_flush(connection);
         },
         Qt::QueuedConnection);
+}
+
+void watchBlurBehind(QObject *context, std::function<void()> changed)
+{
+    if (x11Connection())
+        new BlurWatch(context, std::move(changed));
 }
 
 // X11 window managers need the window states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER (a

@@ -13,6 +13,7 @@
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +173,32 @@ private slots:
             QVERIFY(Compositor().blursBehind());
         }
         QVERIFY2(!Compositor().blursBehind(), "the check is made afresh on every call");
+    }
+
+    void announcementComingAndGoingIsNotified()
+    {
+        Compositor compositor;
+        // The announcements of the tests before may still be on their way.
+        std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+        QTest::qWait(200);
+        QSignalSpy changed(&compositor, &Compositor::blursBehindChanged);
+        auto blur = std::make_unique<FakeBlurAnnouncement>();
+        QTRY_COMPARE(changed.count(), 1);
+        blur.reset();
+        QTRY_COMPARE(changed.count(), 2);
+    }
+
+    // KWin takes its announcement down a while after the effect is unloaded, and a panel may be open then.
+    void openGlassFollowsTheBlur()
+    {
+        FakeCompositingManager manager;
+        auto blur = std::make_unique<FakeBlurAnnouncement>();
+        const auto view = showBacking();
+        QVERIFY(fill(*view).alpha() < 255);
+        blur.reset();
+        QTRY_VERIFY2(fill(*view).alpha() == 255, "without the blur the open glass must turn opaque");
+        blur = std::make_unique<FakeBlurAnnouncement>();
+        QTRY_VERIFY2(fill(*view).alpha() < 255, "with the blur back the open glass must turn translucent");
     }
 
     void textBehindShowsOnlyThroughABlur_data()
