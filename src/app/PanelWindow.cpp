@@ -44,6 +44,11 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
         setFlags(Qt::Tool | Qt::FramelessWindowHint);
         setColor(Qt::transparent);
         connect(this, &QWindow::activeChanged, this, &PanelWindow::hideOnFocusLoss);
+        DesktopPlatform::watchInputFocus(*this, [this](bool focused) {
+            m_serverFocus = focused;
+            if (focused && isVisible())
+                m_activeSinceShown = true;
+        });
     }
     m_geometryCheck.setSingleShot(true);
     m_geometryCheck.setInterval(geometryRestMs);
@@ -157,12 +162,14 @@ QRect PanelWindow::besideAnchor(const QSize &size) const
 
 void PanelWindow::hideOnFocusLoss()
 {
-    // X delivers the focus change of an earlier hide late, sometimes after the panel was shown again.
+    // X delivers the focus change of an earlier hide late, sometimes after the panel was shown again: only
+    // a panel that has held the focus since it was shown hides, and not while the X server's last word is
+    // that the panel has the focus (Qt's view lags the server's).
     if (isActive()) {
         m_activeSinceShown = true;
         return;
     }
-    if (!m_activeSinceShown || !isVisible())
+    if (!m_activeSinceShown || !isVisible() || m_serverFocus)
         return;
     hide();
     m_sinceFocusLossHide.start();

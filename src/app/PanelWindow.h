@@ -48,4 +48,6 @@ private:
     QElapsedTimer m_sinceFocusLossHide;
     // Only a panel that has held the focus since it was shown hides when it loses it.
     bool m_activeSinceShown = false;
+    // Whether the X server's last focus event for the panel gave it the focus (never set off X11).
+    bool m_serverFocus = false;
 };

@@ -32,6 +32,13 @@ void watchBlurBehind(QObject *context, std::function<void()> changed);
 // out. Call before every show, since window managers drop the states of a hidden window.
 void leaveOutOfTaskbars(QWindow &window);
 
+// Calls `changed` with true each time the X server gives `window` the input focus and with false each time
+// it takes it away (a keyboard grab counts), for as long as `window` lives; never elsewhere. Qt's own view
+// lags the server's: it reports no activation of a window it still counts as active (one hidden and shown
+// again within the 100 ms it waits for a new focus after a loss), and on a busy machine it can report the
+// loss of an earlier focus after the window has taken the focus back.
+void watchInputFocus(QWindow &window, std::function<void(bool focused)> changed);
+
 // Opens a text file in the user's text editor without waiting for it; false when the desktop has no
 // program to open it with.
 bool openInTextEditor(const QString &path);

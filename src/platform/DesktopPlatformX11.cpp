@@ -249,6 +249,42 @@ private:
     xcb_atom_t m_announcement = XCB_ATOM_NONE;
 };
 
+// Follows the input focus of one window.
+class FocusWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FocusWatch(QWindow &window, std::function<void(bool)> changed)
+        : QObject(&window)
+        , m_window(window)
+        , m_changed(std::move(changed))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FocusWatch() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !m_window.handle())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t type = event->response_type & ~0x80;
+        if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
+            return false;
+        // As Qt does, leaving out the focus events sent only because the pointer is over the window.
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        if (focus->event == xcb_window_t(m_window.winId()) && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+            m_changed(type == XCB_FOCUS_IN);
+        return false;
+    }
+
+private:
+    QWindow &m_window;
+    std::function<void(bool)> m_changed;
+};
+
 } // namespace
 
 namespace DesktopPlatform {
@@ -341,6 +377,12 @@ void leaveOutOfTaskbars(QWindow &window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                         states.data());
     xcb_flush(connection);
+}
+
+void watchInputFocus(QWindow &window, std::function<void(bool)> changed)
+{
+    if (x11Connection())
+        new FocusWatch(window, std::move(changed));
 }
 
 bool openInTextEditor(const QString &path)
