@@ -30,21 +30,22 @@ QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QStri
 
 // The names case-folded into one buffer of bytes and sorted by them: for hostnames as they are written
 // (letters, digits, dots and hyphens) the order of most locales' collation, and the order of the C locale's. Names read
-// from the file are ASCII, where folding is lower-casing. Comparing by the first 16 bytes, kept beside each name,
+// from the file are ASCII, where folding is lower-casing. Comparing by the first 12 bytes, kept beside each name,
 // before the rest of the buffer, the sort is many times faster than through Qt's sort keys, two allocations each and a
 // chase of two pointers at every comparison (1.8 s for 1,000,000 names under the C locale, 2.6 s under en_US; now 0.36
-// s and 0.54 s).
+// s and 0.54 s). Names follow each other in the buffer, so a name's start is all it keeps of its place; what the sort
+// holds is 16 bytes a name, 20 with its start, beside the names' bytes.
 class FoldedNames {
 public:
     explicit FoldedNames(size_t count)
     {
-        m_spans.reserve(count);
+        m_starts.reserve(count + 1);
         m_bytes.reserve(qsizetype(count) * 16);
     }
 
     void add(QStringView name)
     {
-        const qsizetype start = m_bytes.size();
+        m_starts.push_back(quint32(m_bytes.size()));
         bool ascii = true;
         for (QChar c : name)
             ascii = ascii && c.unicode() < 0x80;
@@ -56,20 +57,22 @@ public:
         } else {
             m_bytes.append(name.toString().toCaseFolded().toUtf8());
         }
-        m_spans.push_back({quint32(start), quint32(m_bytes.size() - start)});
     }
 
     // The indices of the names in the order of their folded bytes.
-    std::vector<quint32> sorted() const
+    std::vector<quint32> sorted()
     {
+        m_starts.push_back(quint32(m_bytes.size()));
+        const size_t count = m_starts.size() - 1;
         struct Item {
             quint64 head;
-            quint64 next;
+            quint32 next;
             quint32 index;
         };
-        std::vector<Item> items(m_spans.size());
-        for (size_t i = 0; i < m_spans.size(); ++i)
-            items[i] = Item{prefix(i, 0), prefix(i, 8), quint32(i)};
+        static_assert(sizeof(Item) == 16);
+        std::vector<Item> items(count);
+        for (size_t i = 0; i < count; ++i)
+            items[i] = Item{prefix(i, 0, 8), quint32(prefix(i, 8, 4)), quint32(i)};
         std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
             if (a.head != b.head)
                 return a.head < b.head;
@@ -77,35 +80,33 @@ public:
                 return a.next < b.next;
             return folded(a.index).compare(folded(b.index)) < 0;
         });
-        std::vector<quint32> order(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
+        std::vector<quint32> order(count);
+        for (size_t i = 0; i < count; ++i)
             order[i] = items[i].index;
         return order;
     }
 
+    // Valid once sorted() has been called.
     QByteArrayView folded(size_t index) const
     {
-        return QByteArrayView(m_bytes.constData() + m_spans[index].start, m_spans[index].length);
+        return QByteArrayView(m_bytes.constData() + m_starts[index], m_starts[index + 1] - m_starts[index]);
     }
 
 private:
-    // Eight bytes of the folded name from `from` on, as a number that orders as the bytes do; a name that
+    // `length` bytes of the folded name from `from` on, as a number that orders as the bytes do; a name that
     // ends first has zeros there, and orders first.
-    quint64 prefix(size_t index, size_t from) const
+    quint64 prefix(size_t index, size_t from, size_t length) const
     {
         quint64 value = 0;
         const QByteArrayView name = folded(index);
-        for (size_t i = from; i < from + 8; ++i)
+        for (size_t i = from; i < from + length; ++i)
             value = (value << 8) | (qsizetype(i) < name.size() ? quint8(name[qsizetype(i)]) : 0);
         return value;
     }
 
-    struct Span {
-        quint32 start;
-        quint32 length;
-    };
     QByteArray m_bytes;
-    std::vector<Span> m_spans;
+    // Where each name starts in m_bytes, and once sorted, where the last one ends.
+    std::vector<quint32> m_starts;
 };
 
 } // namespace
@@ -128,24 +129,24 @@ void HostsDocument::rankAll(const QLocale &locale) const
     // behaviour rather than its documented interface; tst_entrylists checks it against the collator. The
     // fallback, should a Qt version order otherwise, is the collator's check as for every other locale, at
     // 0.6 s more for 1,000,000 names.
+    // The ranks are written as they are found; where the collator disagrees, the sort by keys below writes
+    // every one again.
     const bool isC = locale.language() == QLocale::C;
     const QCollator collator = rankCollator(locale);
-    std::vector<quint32> ranks(byBytes.size());
     quint32 rank = 0;
     bool agrees = true;
+    if (!byBytes.empty())
+        m_records[byBytes[0]].rank = 0;
     for (size_t i = 1; i < byBytes.size() && agrees; ++i) {
         const int order = isC ? names.folded(byBytes[i - 1]).compare(names.folded(byBytes[i]))
                               : collator.compare(firstHostname(byBytes[i - 1]), firstHostname(byBytes[i]));
         agrees = order <= 0;
         if (order < 0)
             ++rank;
-        ranks[byBytes[i]] = rank;
+        m_records[byBytes[i]].rank = rank;
     }
-    if (agrees) {
-        for (Slot slot = 0; slot < Slot(m_records.size()); ++slot)
-            m_records[slot].rank = ranks[slot];
+    if (agrees)
         return;
-    }
 
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_records.size());
