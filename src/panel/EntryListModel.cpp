@@ -2,34 +2,44 @@
 #include "EntryListModel.h"
 
 #include "model/HostsParser.h"
+#include "model/SlotHashTable.h"
 
-#include <QMultiHash>
+#include <QHashFunctions>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-// Marks the elements of `sequence` that form one longest strictly increasing subsequence, in O(n log n).
-// Rows on it keep their places; every other surviving row moves.
-std::vector<bool> longestIncreasingRun(const std::vector<qsizetype> &sequence)
+// Marks the elements of `sequence` that form one longest strictly increasing subsequence, in O(n log n); every
+// element when the whole sequence increases, as it mostly does, without the work. Rows on it keep their places;
+// every other surviving row moves.
+std::vector<bool> longestIncreasingRun(const std::vector<int> &sequence)
 {
     const std::size_t n = sequence.size();
-    std::vector<std::size_t> tails; // tails[k]: index of the smallest last element of a run of length k+1
-    std::vector<qsizetype> previous(n, -1);
+    if (std::adjacent_find(sequence.begin(), sequence.end(), std::greater_equal<int>()) == sequence.end())
+        return std::vector<bool>(n, true);
+    std::vector<int> tails; // tails[k]: index of the smallest last element of a run of length k+1
+    std::vector<int> previous(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
         const auto place = std::lower_bound(tails.begin(), tails.end(), sequence[i],
-                                            [&](std::size_t tail, qsizetype value) { return sequence[tail] < value; });
+                                            [&](int tail, int value) { return sequence[std::size_t(tail)] < value; });
         if (place != tails.begin())
-            previous[i] = qsizetype(*(place - 1));
+            previous[i] = *(place - 1);
         if (place == tails.end())
-            tails.push_back(i);
+            tails.push_back(int(i));
         else
-            *place = i;
+            *place = int(i);
     }
     std::vector<bool> onRun(n, false);
-    for (qsizetype i = tails.empty() ? -1 : qsizetype(tails.back()); i >= 0; i = previous[std::size_t(i)])
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[std::size_t(i)])
         onRun[std::size_t(i)] = true;
     return onRun;
+}
+
+quint32 lineKey(QStringView line)
+{
+    return quint32(qHash(line));
 }
 
 } // namespace
@@ -240,11 +250,11 @@ void EntryListModel::update()
 // mapping reads as before keeps its item under the new id.
 void EntryListModel::follow(const HostsDocument &from)
 {
-    const std::vector<Slot> next = storeRows();
+    std::vector<Slot> next = storeRows();
     const bool sameDocument = &from == &m_store->document();
-    std::vector<qsizetype> targets = sameDocument ? targetsBySlot(next) : targetsByLine(from, next);
-    if (std::none_of(targets.begin(), targets.end(), [](qsizetype t) { return t >= 0; })) {
-        replaceAll(next);
+    std::vector<int> targets = sameDocument ? targetsBySlot(next) : targetsByLine(from, next);
+    if (std::none_of(targets.begin(), targets.end(), [](int t) { return t >= 0; })) {
+        replaceAll(std::move(next));
         return;
     }
     if (!sameDocument)
@@ -254,12 +264,12 @@ void EntryListModel::follow(const HostsDocument &from)
     m_previous = nullptr;
 }
 
-std::vector<qsizetype> EntryListModel::targetsBySlot(const std::vector<Slot> &next) const
+std::vector<int> EntryListModel::targetsBySlot(const std::vector<Slot> &next) const
 {
-    std::vector<qsizetype> position(size_t(m_store->document().slotCount()), -1);
+    std::vector<int> position(size_t(m_store->document().slotCount()), -1);
     for (size_t i = 0; i < next.size(); ++i)
-        position[next[i]] = qsizetype(i);
-    std::vector<qsizetype> targets(m_rows.size(), -1);
+        position[next[i]] = int(i);
+    std::vector<int> targets(m_rows.size(), -1);
     for (size_t row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row] < position.size())
             targets[row] = position[m_rows[row]];
@@ -268,52 +278,69 @@ std::vector<qsizetype> EntryListModel::targetsBySlot(const std::vector<Slot> &ne
 }
 
 // For each row the entry of the new list whose line reads the same, each taken once; -1 where none does.
-std::vector<qsizetype> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
+std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
 {
     const HostsDocument &to = m_store->document();
-    std::vector<qsizetype> targets(m_rows.size(), -1);
+    std::vector<int> targets(m_rows.size(), -1);
     std::vector<bool> claimed(next.size(), false);
-    // Most reloads read the file as it was: each row reads the same as the entry at its own place.
+    const auto match = [&](size_t row, size_t at) {
+        if (targets[row] >= 0 || claimed[at])
+            return;
+        const std::optional<QStringView> old = from.raw(m_rows[row]);
+        if (old && *old == to.raw(next[at])) {
+            targets[row] = int(at);
+            claimed[at] = true;
+        }
+    };
+    // Most reloads read the file as it was, or with lines changed in place: each row reads the same as the
+    // entry at its own place. Where another program added or took away lines, the rows after them read the
+    // same as the entries as many places further on or back.
     const size_t common = std::min(m_rows.size(), next.size());
-    bool allMatched = m_rows.size() == next.size();
-    for (size_t i = 0; i < common; ++i) {
-        const std::optional<QStringView> old = from.raw(m_rows[i]);
-        if (old && *old == to.raw(next[i])) {
-            targets[i] = qsizetype(i);
-            claimed[i] = true;
-        } else {
-            allMatched = false;
-        }
+    for (size_t i = 0; i < common; ++i)
+        match(i, i);
+    if (m_rows.size() != next.size()) {
+        for (size_t row = m_rows.size(), at = next.size(); row > 0 && at > 0; --row, --at)
+            match(row - 1, at - 1);
     }
-    if (allMatched)
-        return targets;
 
-    QMultiHash<QStringView, qsizetype> byLine;
-    for (qsizetype i = qsizetype(next.size()) - 1; i >= 0; --i) {
-        if (!claimed[size_t(i)]) {
-            if (const std::optional<QStringView> line = to.raw(next[size_t(i)]))
-                byLine.insert(*line, i);
+    // The rest by their lines, in a table of the entries not claimed: 8 bytes a cell where a QMultiHash of
+    // views took about 60 a line, and many times the time (3 s for a line added at the top of 1,000,000).
+    std::vector<SlotHashTable::Pair> unclaimed;
+    for (size_t at = 0; at < next.size(); ++at) {
+        if (!claimed[at]) {
+            if (const std::optional<QStringView> line = to.raw(next[at]))
+                unclaimed.push_back({lineKey(*line), Slot(at)});
         }
     }
-    for (size_t row = 0; row < m_rows.size() && !byLine.isEmpty(); ++row) {
+    if (unclaimed.empty())
+        return targets;
+    SlotHashTable byLine;
+    byLine.build(std::move(unclaimed));
+    for (size_t row = 0; row < m_rows.size() && byLine.size() > 0; ++row) {
         if (targets[row] >= 0)
             continue;
         const std::optional<QStringView> old = from.raw(m_rows[row]);
         if (!old)
             continue;
-        const auto match = byLine.find(*old);
-        if (match == byLine.end())
-            continue;
-        targets[row] = match.value();
-        byLine.erase(match);
+        const quint32 key = lineKey(*old);
+        // Of equal lines, the first in the new list, which keeps the order of repeated lines.
+        int first = -1;
+        byLine.anyOf(key, [&](Slot at) {
+            if ((first < 0 || int(at) < first) && to.raw(next[at]) == *old)
+                first = int(at);
+            return false;
+        });
+        if (first >= 0) {
+            targets[row] = first;
+            byLine.remove(key, Slot(first));
+        }
     }
     return targets;
 }
 
 // Rows with a target take over its entry, announced as a change of id (and of state where that differs);
 // the others keep referring to `from` until they are removed.
-void EntryListModel::takeOver(const HostsDocument &from, const std::vector<Slot> &next,
-                              const std::vector<qsizetype> &targets)
+void EntryListModel::takeOver(const HostsDocument &from, const std::vector<Slot> &next, const std::vector<int> &targets)
 {
     const HostsDocument &to = m_store->document();
     m_previous = &from;
@@ -342,13 +369,13 @@ void EntryListModel::takeOver(const HostsDocument &from, const std::vector<Slot>
     }
 }
 
-void EntryListModel::replaceAll(const std::vector<Slot> &next)
+void EntryListModel::replaceAll(std::vector<Slot> next)
 {
     if (m_rows.empty() && next.empty())
         return;
     if (m_rows.empty()) {
         beginInsertRows({}, 0, int(next.size()) - 1);
-        m_rows = next;
+        m_rows = std::move(next);
         endInsertRows();
     } else if (next.empty()) {
         beginRemoveRows({}, 0, int(m_rows.size()) - 1);
@@ -356,13 +383,13 @@ void EntryListModel::replaceAll(const std::vector<Slot> &next)
         endRemoveRows();
     } else {
         beginResetModel();
-        m_rows = next;
+        m_rows = std::move(next);
         endResetModel();
     }
 }
 
 // Removes the rows without a target, one contiguous run at a time, from the end.
-void EntryListModel::removeVanished(std::vector<qsizetype> &targets)
+void EntryListModel::removeVanished(std::vector<int> &targets)
 {
     for (qsizetype last = qsizetype(m_rows.size()) - 1; last >= 0;) {
         if (targets[size_t(last)] >= 0) {
@@ -383,7 +410,7 @@ void EntryListModel::removeVanished(std::vector<qsizetype> &targets)
 // Puts the surviving rows into the new order and inserts the new ones. The surviving rows on a longest run
 // already in new order stay; each other survivor moves once, right behind the row that precedes it in the
 // new list, and each run of new entries is inserted there in one go.
-void EntryListModel::arrange(const std::vector<Slot> &next, const std::vector<qsizetype> &targets)
+void EntryListModel::arrange(const std::vector<Slot> &next, const std::vector<int> &targets)
 {
     const std::vector<bool> onRun = longestIncreasingRun(targets);
 

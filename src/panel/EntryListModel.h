@@ -81,12 +81,13 @@ private:
     bool showsEntry(int row, const QUuid &id) const;
 
     void follow(const HostsDocument &from);
-    std::vector<qsizetype> targetsBySlot(const std::vector<Slot> &next) const;
-    std::vector<qsizetype> targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const;
-    void takeOver(const HostsDocument &from, const std::vector<Slot> &next, const std::vector<qsizetype> &targets);
-    void replaceAll(const std::vector<Slot> &next);
-    void removeVanished(std::vector<qsizetype> &targets);
-    void arrange(const std::vector<Slot> &next, const std::vector<qsizetype> &targets);
+    // For each row, the row of the new list it becomes, or -1.
+    std::vector<int> targetsBySlot(const std::vector<Slot> &next) const;
+    std::vector<int> targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const;
+    void takeOver(const HostsDocument &from, const std::vector<Slot> &next, const std::vector<int> &targets);
+    void replaceAll(std::vector<Slot> next);
+    void removeVanished(std::vector<int> &targets);
+    void arrange(const std::vector<Slot> &next, const std::vector<int> &targets);
 
     QPointer<HostsStore> m_store;
     Kind m_kind = Kind::Custom;
