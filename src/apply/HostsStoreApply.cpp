@@ -32,7 +32,7 @@ void HostsStore::apply()
 
     // Exact comparison: any change by another program, even to a canonically equivalent text, stops the
     // write, since writing would silently undo it.
-    const std::optional<QString> onDisk = readHostsFile();
+    const std::optional<QString> onDisk = readHostsFile(m_loadedDiskText);
     if (!onDisk || *onDisk != m_loadedDiskText) {
         setLastError(ApplyMessages::changedByAnotherApp());
         return;

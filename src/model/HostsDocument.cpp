@@ -128,18 +128,25 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
     return document;
 }
 
-std::optional<HostsDocument> HostsDocument::parse(QString text, const HostsDocument &previous)
+std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &previous)
 {
-    if (previous.m_parsedLines > 0 && text == previous.m_text)
+    if (text.size() >= qsizetype(rawLineBit))
+        return std::nullopt;
+    if (previous.m_parsedLines > 0 && (text.isSharedWith(previous.m_text) || text == previous.m_text))
         return reuse(previous);
+    // Dropped before parsing, so that the new document's indexes are built in the room they leave.
+    previous.m_ids.clear();
+    previous.m_hostnames.clear();
     std::optional<HostsDocument> document = parse(std::move(text));
     if (document)
         document->takeRanksIfSameNames(previous);
     return document;
 }
 
-// The lines and entries of a document parsed from the same text, as they were parsed.
-std::optional<HostsDocument> HostsDocument::reuse(const HostsDocument &previous)
+// The lines and entries of a document parsed from the same text, as they were parsed. The indexes are taken
+// from `previous`: the hostnames as they are (less those of added entries), the id index to be filled
+// again with the new ids in the same cells.
+std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
 {
     HostsDocument document;
     document.m_text = previous.m_text;
@@ -149,7 +156,8 @@ std::optional<HostsDocument> HostsDocument::reuse(const HostsDocument &previous)
     document.m_parsedSlots = previous.m_parsedSlots;
     document.m_parsedLines = previous.m_parsedLines;
     document.reserveForAdding();
-    document.m_hostnames = previous.m_hostnames;
+    document.m_hostnames = std::move(previous.m_hostnames);
+    previous.m_hostnames.clear();
     if (!previous.m_added.empty())
         document.m_hostnames.keepSlotsBelow(Slot(previous.m_parsedSlots));
     for (Slot slot : previous.m_systemSlots) {
@@ -169,10 +177,18 @@ std::optional<HostsDocument> HostsDocument::reuse(const HostsDocument &previous)
         idPairs.push_back({idKey(record.id), slot});
         document.countEntry(record, 1);
     }
+    document.m_ids = std::move(previous.m_ids);
+    previous.m_ids.clear();
     document.m_ids.build(std::move(idPairs));
     // Ranks depend on the names alone; those of added entries, now gone, leave gaps that order nothing.
     document.m_ranked = previous.m_ranked;
     document.m_ranksLocale = previous.m_ranksLocale;
+    // Without edits every entry is in the state it was read in, and the display order is the one sorted
+    // from those states and ranks: each edit put its entry back at its sorted place.
+    if (previous.m_ordered && !previous.hasEdits()) {
+        document.m_customOrder = previous.m_customOrder;
+        document.m_ordered = true;
+    }
     return document;
 }
 

@@ -54,9 +54,13 @@ public:
     // too long to be referred to by 32-bit offsets.
     static std::optional<HostsDocument> parse(QString text);
     // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
-    // text, its lines and entries are reused (every edit dropped, every id new); when its entries had the
-    // same first hostnames in the same order, their collation ranks.
-    static std::optional<HostsDocument> parse(QString text, const HostsDocument &previous);
+    // text, its lines, entries and indexes are reused (every edit dropped, every id new), and its display
+    // order where it had no edit; when its entries had the same first hostnames in the same order, their
+    // collation ranks. Unless the text is too long, `previous` keeps what reading it by slot needs (lines,
+    // entries, their fields, states and ids, the display lists) and loses its lookups by id and by hostname,
+    // which a document being replaced has no use for: find() finds nothing in it and refusedByAdd()
+    // refuses nothing. At 1,000,000 mappings those are 34 MB that the two documents need not hold twice.
+    static std::optional<HostsDocument> parse(QString text, HostsDocument &previous);
 
     // The text parsed, unchanged.
     const QString &text() const { return m_text; }
@@ -165,7 +169,8 @@ private:
     void countEntry(const EntryRecord &record, int sign);
     void reserveForAdding();
     void takeRanksIfSameNames(const HostsDocument &previous);
-    static std::optional<HostsDocument> reuse(const HostsDocument &previous);
+    static std::optional<HostsDocument> reuse(HostsDocument &previous);
+    bool hasEdits() const { return m_switchedParsed > 0 || m_removedParsed > 0 || !m_added.empty(); }
 
     // Display order.
     void rankAll(const QLocale &locale) const;

@@ -12,14 +12,15 @@ HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
 
 HostsStore::~HostsStore() = default;
 
-std::optional<QString> HostsStore::readHostsFile() const
+std::optional<QString> HostsStore::readHostsFile(const QString &known) const
 {
-    return readUtf8File(m_environment.hostsPath);
+    return readUtf8File(m_environment.hostsPath, known);
 }
 
 void HostsStore::load()
 {
-    std::optional<QString> text = readHostsFile();
+    // Read unchanged, the file hands back the text the document was parsed from rather than a second copy.
+    std::optional<QString> text = readHostsFile(m_document.text());
     std::optional<HostsDocument> previous;
     if (text)
         previous = setModelFrom(std::move(*text));
@@ -45,6 +46,8 @@ void HostsStore::reportNoTextEditor()
 
 std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
+    // The current document keeps answering reads by slot, which the views need while they follow the new one;
+    // its lookups go to the new document or are dropped.
     std::optional<HostsDocument> document = HostsDocument::parse(std::move(text), m_document);
     if (!document)
         return std::nullopt;

@@ -146,7 +146,8 @@ private:
     void setApplying(bool applying);
     void setLastError(std::optional<QString> message);
 
-    std::optional<QString> readHostsFile() const;
+    // The file's text; `known` itself when the file holds exactly that text.
+    std::optional<QString> readHostsFile(const QString &known) const;
     // Replaces the document by one parsed from the text of a whole file, with new ids, and tells lines,
     // entries and order. Gives the document replaced, for documentReplaced once the operation is done; nothing
     // (and no change) when the text is too long to parse.

@@ -13,9 +13,14 @@ void SlotHashTable::clear()
     m_size = 0;
 }
 
+size_t SlotHashTable::capacityFor(qsizetype count)
+{
+    return std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
+}
+
 void SlotHashTable::reserve(qsizetype count)
 {
-    const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
+    const size_t wanted = capacityFor(count);
     if (wanted > m_cells.size())
         grow(wanted);
 }
@@ -67,21 +72,31 @@ void SlotHashTable::remove(quint32 key, Slot slot)
     --m_size;
 }
 
+// In place: the cells to drop are few (the entries added since the last load), and a second table of the
+// same size would cost its 16 MB again at 1,000,000 mappings.
 void SlotHashTable::keepSlotsBelow(Slot end)
 {
-    std::vector<Cell> old = std::move(m_cells);
-    m_cells.assign(old.size(), Cell{});
-    m_size = 0;
-    for (const Cell &cell : old) {
-        if (cell.slot != emptySlot && cell.slot < end)
-            insert(cell.key, cell.slot);
+    std::vector<Pair> dropped;
+    for (const Cell &cell : m_cells) {
+        if (cell.slot != emptySlot && cell.slot >= end)
+            dropped.push_back({cell.key, cell.slot});
     }
+    for (const Pair &pair : dropped)
+        remove(pair.key, pair.slot);
 }
 
 void SlotHashTable::build(std::vector<Pair> pairs)
 {
-    clear();
-    reserve(qsizetype(pairs.size()));
+    // A table already of the size needed is emptied and filled again rather than allocated anew: a document
+    // that takes over the previous one's id index renews its ids without holding two tables at once.
+    const size_t capacity = capacityFor(qsizetype(pairs.size()));
+    if (m_cells.size() == capacity) {
+        std::fill(m_cells.begin(), m_cells.end(), Cell{});
+        m_size = 0;
+    } else {
+        clear();
+        grow(capacity);
+    }
     // One pass of a radix sort by the top 11 bits of the home cell: the insertions then walk the table from
     // start to end, each group of them within a stretch of 1/2048 of it (8 KB at 1,000,000 mappings), which
     // the caches hold. Sorting by every bit of the home cell, in two passes, took 8 ms more of the 263 ms
