@@ -3,33 +3,16 @@
 
 #include <QRandomGenerator>
 
+#include <array>
 #include <cstring>
-
-namespace {
-QUuid uuidFromWords(const quint32 *words)
-{
-    std::array<char, 16> bytes;
-    std::memcpy(bytes.data(), words, bytes.size());
-    bytes[6] = char((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = char((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
-} // namespace
 
 QUuid makeEntryId()
 {
     std::array<quint32, 4> words;
     QRandomGenerator::global()->fillRange(words.data(), words.size());
-    return uuidFromWords(words.data());
-}
-
-QUuid EntryIdSource::next()
-{
-    if (m_used == m_words.size()) {
-        QRandomGenerator::global()->fillRange(m_words.data(), m_words.size());
-        m_used = 0;
-    }
-    const QUuid id = uuidFromWords(m_words.data() + m_used);
-    m_used += wordsPerId;
-    return id;
+    std::array<char, 16> bytes;
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }

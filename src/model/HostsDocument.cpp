@@ -6,17 +6,10 @@
 #include "model/HostsParser.h"
 #include "model/TextRules.h"
 
-#include <QHashFunctions>
-
 #include <algorithm>
 #include <thread>
 
 namespace {
-
-quint32 idKey(const QUuid &id)
-{
-    return quint32(qHash(id));
-}
 
 // The address and the first hostname of a line that parses as a mapping, found without checking it again:
 // the address starts the line once the whitespace around it and a leading mark are trimmed, and ends at the
@@ -65,7 +58,7 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
     document.m_lines.reserve(size_t(lineCount));
     // Room for every line to be a mapping; what a file of mostly comments leaves unused is given back below.
     document.m_records.reserve(size_t(lineCount));
-    EntryIdSource ids;
+    document.m_idBase = makeEntryId();
     std::vector<SlotHashTable::Pair> hostnames;
     hostnames.reserve(size_t(lineCount));
 
@@ -76,7 +69,6 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
         if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
             const Slot slot = Slot(document.m_records.size());
             EntryRecord record;
-            record.id = ids.next();
             record.lineStart = quint32(start);
             record.lineLength = quint32(piece.size());
             Q_ASSERT(locateFields(piece).ip == fields->ip && locateFields(piece).firstHost == fields->hosts.front());
@@ -116,13 +108,8 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
     document.m_rawLines.shrink_to_fit();
     document.m_parsedSlots = qsizetype(document.m_records.size());
     document.m_parsedLines = qsizetype(document.m_lines.size());
-    std::vector<SlotHashTable::Pair> idPairs;
-    idPairs.reserve(document.m_records.size());
-    for (Slot slot = 0; slot < Slot(document.m_records.size()); ++slot) {
-        idPairs.push_back({idKey(document.m_records[slot].id), slot});
-        document.countEntry(document.m_records[slot], 1);
-    }
-    document.m_ids.build(std::move(idPairs));
+    for (const EntryRecord &record : document.m_records)
+        document.countEntry(record, 1);
     if (hostnameIndexBuilder.joinable())
         hostnameIndexBuilder.join();
     return document;
@@ -134,8 +121,7 @@ std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &p
         return std::nullopt;
     if (previous.m_parsedLines > 0 && (text.isSharedWith(previous.m_text) || text == previous.m_text))
         return reuse(previous);
-    // Dropped before parsing, so that the new document's indexes are built in the room they leave.
-    previous.m_ids.clear();
+    // Dropped before parsing, so that the new document's index is built in the room it leaves.
     previous.m_hostnames.clear();
     std::optional<HostsDocument> document = parse(std::move(text));
     if (document)
@@ -143,9 +129,8 @@ std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &p
     return document;
 }
 
-// The lines and entries of a document parsed from the same text, as they were parsed. The indexes are taken
-// from `previous`: the hostnames as they are (less those of added entries), the id index to be filled
-// again with the new ids in the same cells.
+// The lines and entries of a document parsed from the same text, as they were parsed, under a new id. The
+// hostname index is taken from `previous` as it is, less the names of added entries.
 std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
 {
     HostsDocument document;
@@ -165,21 +150,13 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
             document.m_systemSlots.push_back(slot);
     }
 
-    EntryIdSource newIds;
-    std::vector<SlotHashTable::Pair> idPairs;
-    idPairs.reserve(document.m_records.size());
-    for (Slot slot = 0; slot < Slot(document.m_records.size()); ++slot) {
-        EntryRecord &record = document.m_records[slot];
+    document.m_idBase = makeEntryId();
+    for (EntryRecord &record : document.m_records) {
         record.flags &= quint8(~(Removed | Enabled));
         if (record.flags & OriginalEnabled)
             record.flags |= Enabled;
-        record.id = newIds.next();
-        idPairs.push_back({idKey(record.id), slot});
         document.countEntry(record, 1);
     }
-    document.m_ids = std::move(previous.m_ids);
-    previous.m_ids.clear();
-    document.m_ids.build(std::move(idPairs));
     // Ranks depend on the names alone; those of added entries, now gone, leave gaps that order nothing.
     document.m_ranked = previous.m_ranked;
     document.m_ranksLocale = previous.m_ranksLocale;
@@ -235,16 +212,23 @@ QStringView HostsDocument::rawLineText(qsizetype line) const
     return QStringView(m_text).sliced(raw.start, raw.length);
 }
 
+// The slot goes into the id's first 32 bits, which leaves its version and variant bits as they are; the other
+// 96 bits, 90 of them random, tell the document's ids from any other's.
+QUuid HostsDocument::id(Slot slot) const
+{
+    QUuid id = m_idBase;
+    id.data1 ^= slot;
+    return id;
+}
+
 std::optional<HostsDocument::Slot> HostsDocument::find(const QUuid &id) const
 {
-    std::optional<Slot> found;
-    m_ids.anyOf(idKey(id), [&](Slot slot) {
-        if (m_records[slot].id != id)
-            return false;
-        found = slot;
-        return true;
-    });
-    return found;
+    const Slot slot = id.data1 ^ m_idBase.data1;
+    if (id.data2 != m_idBase.data2 || id.data3 != m_idBase.data3 ||
+        !std::equal(std::begin(id.data4), std::end(id.data4), std::begin(m_idBase.data4)) ||
+        qsizetype(slot) >= slotCount() || !isLive(slot))
+        return std::nullopt;
+    return slot;
 }
 
 QStringView HostsDocument::ip(Slot slot) const
@@ -291,7 +275,7 @@ HostEntry HostsDocument::entry(Slot slot) const
     if (r.flags & Added) {
         // Added entries have no line; only their state changes.
         const HostEntry &added = m_added[r.lineStart];
-        return HostEntry{added.id,     added.ip, added.hostnames, added.comment, bool(r.flags & Enabled),
+        return HostEntry{id(slot),     added.ip, added.hostnames, added.comment, bool(r.flags & Enabled),
                          std::nullopt, true};
     }
     const QStringView line = *raw(slot);
@@ -304,13 +288,9 @@ HostEntry HostsDocument::entry(Slot slot) const
     std::optional<QString> comment;
     if (fields->comment)
         comment = fields->comment->toString();
-    return HostEntry{r.id,
-                     fields->ip.toString(),
-                     std::move(names),
-                     std::move(comment),
-                     bool(r.flags & Enabled),
-                     line.toString(),
-                     bool(r.flags & OriginalEnabled)};
+    return HostEntry{
+        id(slot),        fields->ip.toString(),          std::move(names), std::move(comment), bool(r.flags & Enabled),
+        line.toString(), bool(r.flags & OriginalEnabled)};
 }
 
 EntryFields HostsDocument::fields(Slot slot) const

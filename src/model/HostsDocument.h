@@ -22,12 +22,14 @@
 // Memory layout. The text read is kept once, as the QString it was decoded into, shared with the store's
 // baseline and loaded text, and nothing of it is copied: a line is a pair of offsets into it, an entry a
 // fixed record of offsets and flags (EntryRecord), and an entry's fields are read from its line on demand.
-// An entry costs its 32-byte record, 8 to 16 bytes in the id index and as much per hostname in the hostname
-// index, 4 in the list of lines and 4 in the display order: 142 MB for 1,000,000 mappings, 58 MB of them the
-// text, where a table of HostEntry values with strings of their own took 370 bytes per mapping (37 MB for
-// 100,000). This relies only on QString's implicit sharing: views into the text stay valid for as long as the
-// document holds it, and the document never changes it. Offsets are 32 bits with one bit of a line's kind,
-// so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
+// An entry's id is not stored either: it is the document's own random id with the entry's slot mixed into
+// its first 32 bits, and finding an entry by id is reading the slot back out. An entry costs its 16-byte
+// record, 8 to 16 bytes per hostname in the hostname index, 4 in the list of lines and 4 in the display
+// order: 107 MB for 1,000,000 mappings, 58 MB of them the text, where a table of HostEntry values with
+// strings of their own took 370 bytes per mapping (37 MB for 100,000), and records holding their ids with an
+// index of them 142 MB. This relies only on QString's implicit sharing: views into the text stay valid for as
+// long as the document holds it, and the document never changes it. Offsets are 32 bits with one bit of a
+// line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
 class HostsDocument {
     Q_GADGET
 public:
@@ -50,16 +52,16 @@ public:
     // No lines at all.
     HostsDocument() = default;
 
-    // The lines of `text` and the mappings they hold, each entry with a new id. Nothing when the text is
-    // too long to be referred to by 32-bit offsets.
+    // The lines of `text` and the mappings they hold, each entry with a new id (no id of another document
+    // is found in it). Nothing when the text is too long to be referred to by 32-bit offsets.
     static std::optional<HostsDocument> parse(QString text);
     // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
     // text, its lines, entries and indexes are reused (every edit dropped, every id new), and its display
     // order where it had no edit; when its entries had the same first hostnames in the same order, their
-    // collation ranks. Unless the text is too long, `previous` keeps what reading it by slot needs (lines,
-    // entries, their fields, states and ids, the display lists) and loses its lookups by id and by hostname,
-    // which a document being replaced has no use for: find() finds nothing in it and refusedByAdd()
-    // refuses nothing. At 1,000,000 mappings those are 34 MB that the two documents need not hold twice.
+    // collation ranks. Unless the text is too long, `previous` keeps all that reading it needs (lines,
+    // entries, their fields, states and ids, the display lists, find()) and loses its index of hostnames,
+    // which a document being replaced has no use for: its refusedByAdd() refuses nothing. At 1,000,000
+    // mappings that is 17 MB that the two documents need not hold twice.
     static std::optional<HostsDocument> parse(QString text, HostsDocument &previous);
 
     // The text parsed, unchanged.
@@ -77,7 +79,7 @@ public:
     qsizetype entryCount() const { return m_liveCount; }
     std::optional<Slot> find(const QUuid &id) const;
     bool isLive(Slot slot) const { return !(record(slot).flags & Removed); }
-    QUuid id(Slot slot) const { return record(slot).id; }
+    QUuid id(Slot slot) const;
     bool isEnabled(Slot slot) const { return record(slot).flags & Enabled; }
     bool isSystem(Slot slot) const { return record(slot).flags & System; }
     QStringView ip(Slot slot) const;
@@ -146,17 +148,17 @@ private:
     static constexpr quint32 rawLineBit = 0x80000000u;
     static constexpr quint32 noRank = 0xFFFFFFFFu;
 
-    // One entry in 32 bytes. For an entry read from the file the offsets point into m_text, and its address
+    // One entry in 16 bytes. For an entry read from the file the offsets point into m_text, and its address
     // and hostnames are found in its line when asked for; for an added one lineStart is its index in m_added.
     struct EntryRecord {
-        QUuid id;
         quint32 lineStart = 0;
         quint32 lineLength = 0;
-        quint8 flags = 0;
         // The first hostname's place among all first hostnames under the collation of m_ranksLocale; worked
         // out when the display order is first read.
         mutable quint32 rank = noRank;
+        quint8 flags = 0;
     };
+    static_assert(sizeof(EntryRecord) == 16);
     struct RawLine {
         quint32 start;
         quint32 length;
@@ -198,7 +200,8 @@ private:
     std::vector<HostEntry> m_added;
     qsizetype m_parsedSlots = 0;
     qsizetype m_parsedLines = 0;
-    SlotHashTable m_ids;
+    // Random for each document; every entry's id is made from it (see id()).
+    QUuid m_idBase;
     // Every hostname of every entry, lower-cased, for the known-name test of add(); removed entries'
     // names stay until the next parse and are skipped.
     SlotHashTable m_hostnames;

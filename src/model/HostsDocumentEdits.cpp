@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsDocument.h"
 
-#include "model/EntryId.h"
 #include "model/HostnameKey.h"
 
-#include <QHashFunctions>
-
 #include <algorithm>
-
-namespace {
-quint32 idKey(const QUuid &id)
-{
-    return quint32(qHash(id));
-}
-} // namespace
 
 std::optional<HostsDocument::EditedRow> HostsDocument::takeEditableRow(const QUuid &id)
 {
@@ -67,7 +57,6 @@ std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
             --m_switchedParsed;
     }
     r.flags |= Removed;
-    m_ids.remove(idKey(id), edited->slot);
     return RowChange{List::Custom, edited->row, -1};
 }
 
@@ -105,15 +94,13 @@ std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, co
     // The display order before the new entry joins it, so that it is ranked among the others.
     customOrder();
     const Slot slot = Slot(m_records.size());
-    HostEntry entry{makeEntryId(), ip, std::move(kept), std::nullopt, true, std::nullopt, true};
+    HostEntry entry{id(slot), ip, std::move(kept), std::nullopt, true, std::nullopt, true};
     EntryRecord record;
-    record.id = entry.id;
     record.lineStart = quint32(m_added.size());
     record.flags = quint8(Enabled | OriginalEnabled | Added | (entry.isSystem() ? System : 0));
     m_added.push_back(std::move(entry));
     m_records.push_back(record);
     m_lines.push_back(slot);
-    m_ids.insert(idKey(record.id), slot);
     indexHostnames(slot);
     countEntry(record, 1);
     ++m_liveAdded;
