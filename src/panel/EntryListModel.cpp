@@ -292,16 +292,21 @@ std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const 
             claimed[at] = true;
         }
     };
-    // Most reloads read the file as it was, or with lines changed in place: each row reads the same as the
-    // entry at its own place. Where another program added or took away lines, the rows after them read the
-    // same as the entries as many places further on or back.
-    const size_t common = std::min(m_rows.size(), next.size());
-    for (size_t i = 0; i < common; ++i)
+    // Most reloads read the file as it was, or with a few lines changed in place (an apply): rows read the
+    // same as the entries at their own places. Where another program added or took away lines, the rows
+    // after them read the same as the entries as many places further on or back. So the rows are matched
+    // from the start and from the end as far as they match, and those between at their own places; each
+    // row's line is read about once, where comparing every row at its place and again from the end read
+    // the lines of 1,000,000 rows in display order, each a wait for memory, twice.
+    size_t head = 0;
+    while (head < m_rows.size() && head < next.size() && (match(head, head), targets[head] >= 0))
+        ++head;
+    size_t rowsEnd = m_rows.size();
+    size_t nextEnd = next.size();
+    while (rowsEnd > head && nextEnd > head && (match(rowsEnd - 1, nextEnd - 1), targets[rowsEnd - 1] >= 0))
+        --rowsEnd, --nextEnd;
+    for (size_t i = head; i < rowsEnd && i < nextEnd; ++i)
         match(i, i);
-    if (m_rows.size() != next.size()) {
-        for (size_t row = m_rows.size(), at = next.size(); row > 0 && at > 0; --row, --at)
-            match(row - 1, at - 1);
-    }
 
     // The rest by their lines, in a table of the entries not claimed: 8 bytes a cell where a QMultiHash of
     // views took about 60 a line, and many times the time (3 s for a line added at the top of 1,000,000).

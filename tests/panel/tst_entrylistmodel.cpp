@@ -318,20 +318,49 @@ void TestEntryListModel::reloadReplacesTheRows()
 
 void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings_data()
 {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("changedFile");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("inserted");
-    QTest::newRow("file unchanged") << smallFile << 0 << 0;
+    // Rows that sort after the one added or taken away stand one place further on or back; those between two
+    // changes at their own places.
+    QByteArray many;
+    for (int i = 10; i < 40; ++i)
+        many += "10.0.1." + QByteArray::number(i) + " host-" + QByteArray::number(i) + ".test\n";
+    const QByteArray repeated = "10.0.0.1 alpha.test\n10.0.0.1 alpha.test\n10.0.0.2 bravo.test\n10.0.0.1 alpha.test\n";
+    QTest::newRow("file unchanged") << smallFile << smallFile << 0 << 0;
     QTest::newRow("another program switched one mapping off")
-        << QByteArray(smallFile).replace("10.0.0.2 bravo.test", "# 10.0.0.2 bravo.test") << 1 << 1;
-    QTest::newRow("another program added a mapping") << smallFile + "10.0.0.5 echo.test\n" << 0 << 1;
+        << smallFile << QByteArray(smallFile).replace("10.0.0.2 bravo.test", "# 10.0.0.2 bravo.test") << 1 << 1;
+    QTest::newRow("another program added a mapping") << smallFile << smallFile + "10.0.0.5 echo.test\n" << 0 << 1;
+    QTest::newRow("a mapping added that sorts first") << many << many + "10.0.0.5 a.test\n" << 0 << 1;
+    QTest::newRow("a mapping added in the middle") << many << many + "10.0.0.5 host-25a.test\n" << 0 << 1;
+    QTest::newRow("the first mapping taken away")
+        << many << QByteArray(many).replace("10.0.1.10 host-10.test\n", "") << 1 << 0;
+    QTest::newRow("mappings added at both ends") << many << "10.0.0.5 a.test\n" + many + "10.0.0.6 zulu.test\n"
+                                                 << 0 << 2;
+    QTest::newRow("two mappings changed far apart") << many
+                                                    << QByteArray(many)
+                                                           .replace("10.0.1.12 host-12", "10.0.2.12 host-12")
+                                                           .replace("10.0.1.37 host-37", "10.0.2.37 host-37")
+                                                    << 2 << 2;
+    QTest::newRow("a mapping added and one changed")
+        << many << QByteArray(many).replace("10.0.1.30 host-30", "10.0.2.30 host-30") + "10.0.0.5 a.test\n"
+        << 1 << 2;
+    QTest::newRow("repeated lines, one taken away")
+        << repeated << QByteArray(repeated).replace("10.0.0.2 bravo.test\n", "") << 1 << 0;
+    QTest::newRow("repeated lines, one more") << repeated << repeated + "10.0.0.1 alpha.test\n" << 0 << 1;
 }
 
+// Only the rows whose line changed or went are removed, only the new ones inserted; every other row keeps
+// its place and its item (nothing moves), under its new id.
 void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
 {
+    QFETCH(QByteArray, file);
     QFETCH(QByteArray, changedFile);
     QFETCH(int, removed);
     QFETCH(int, inserted);
+    writeFile(file);
+    m_store->load();
     EntryListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setStore(m_store.get());
@@ -342,6 +371,7 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
     model.update();
     QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
     QCOMPARE(spies.reset.count(), 0);
+    QCOMPARE(spies.moved.count(), 0);
     QCOMPARE(spies.removed.count(), removed);
     QCOMPARE(spies.inserted.count(), inserted);
     QVERIFY2(!spies.changed.isEmpty(), "the kept rows must announce their new ids");
