@@ -4,6 +4,7 @@
 // to the first frame of the filtered list, on generated hosts files.
 //
 //   vandrell_panel_timing [mappings ...]        (default: 50 100000)
+#include "HeapRelease.h"
 #include "MemoryUsage.h"
 #include "PanelWindow.h"
 #include "model/HostsStore.h"
@@ -120,6 +121,10 @@ void timePanel(int mappings)
 
     std::vector<double> open, openWithRows, toggle;
     for (int i = 0; i < repetitions; ++i) {
+        // The peak of the openings after the first, which also creates the window's graphics: each one
+        // reads the file again while the rows of the previous reading are shown.
+        if (i == 1)
+            resetPeakResident();
         // Each opening reads the file again, since nothing is staged.
         open.push_back(msUntilFrames(panel, [&] { panel.toggleBeside(icon); }));
         panel.hide();
@@ -147,8 +152,11 @@ void timePanel(int mappings)
         panel.hide();
         QTest::qWait(50);
     }
+    const std::size_t openingPeak = peakResidentBytes();
+    const std::size_t openedResident = residentBytes();
     // Typing into the search field, one key at a time, then taking the keys back: from each key to the
     // first frame after the list was filtered again.
+    resetPeakResident();
     panel.toggleBeside(icon);
     QTest::qWait(200);
     std::vector<double> firstKey, keystroke;
@@ -177,7 +185,9 @@ void timePanel(int mappings)
         report("search: first key's frame", mappings, firstKey);
         report("search: other keys' frames", mappings, keystroke);
     }
-    std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory", mappings,
+    std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: reopening", mappings,
+                double(openedResident) / 1e6, double(openingPeak) / 1e6);
+    std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: searching", mappings,
                 double(residentBytes()) / 1e6, double(peakResidentBytes()) / 1e6);
 }
 
@@ -185,6 +195,8 @@ void timePanel(int mappings)
 
 int main(int argc, char *argv[])
 {
+    // As the program does.
+    releaseLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;

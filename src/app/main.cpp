@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
+#include "HeapRelease.h"
 #include "ModuleCheck.h"
 #include "SessionInstance.h"
 #include "VandrellApp.h"
@@ -17,6 +18,7 @@ Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
 
 int main(int argc, char *argv[])
 {
+    releaseLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
     QApplication::setDesktopFileName(AppIdentity::applicationId);
