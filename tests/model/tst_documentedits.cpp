@@ -18,6 +18,20 @@ QStringList describe(const QList<HostEntry> &entries)
         out << (entry.isEnabled ? u"on "_s : u"off "_s) + entry.ip + u' ' + entry.hostnames.join(u' ');
     return out;
 }
+
+// Each edit is a step: "toggle NAME", "remove NAME" or "add IP NAME".
+void applySteps(HostsStore &store, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words[0] == u"toggle")
+            store.toggle(entryNamed(store, words[1]).id);
+        else if (words[0] == u"remove")
+            store.remove(entryNamed(store, words[1]).id);
+        else
+            QVERIFY(store.add(words[1], {words[2]}));
+    }
+}
 } // namespace
 
 // The store answers the unsaved-changes test from its count of edits where that decides it, and reloads an
@@ -25,7 +39,6 @@ QStringList describe(const QList<HostEntry> &entries)
 class TestDocumentEdits : public QObject {
     Q_OBJECT
 private slots:
-    // Each edit is a step: "toggle NAME", "remove NAME" or "add IP NAME".
     void unsavedChangesFollowTheText_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -56,15 +69,7 @@ private slots:
         QFETCH(bool, unsaved);
         StoreFixture fixture(file);
         const auto store = fixture.makeStore();
-        for (const QString &step : steps) {
-            const QStringList words = step.split(u' ');
-            if (words[0] == u"toggle")
-                store->toggle(entryNamed(*store, words[1]).id);
-            else if (words[0] == u"remove")
-                store->remove(entryNamed(*store, words[1]).id);
-            else
-                QVERIFY(store->add(words[1], {words[2]}));
-        }
+        applySteps(*store, steps);
         QCOMPARE(store->serialized() != store->baseline(), unsaved);
         QCOMPARE(store->hasUnsavedChanges(), unsaved);
     }
@@ -136,6 +141,38 @@ private slots:
             return a.ip < b.ip;
         });
         QCOMPARE(describe(store->customEntries()), describe(expected));
+    }
+
+    // A reload of the same text keeps the display order worked out before only where no edit changed it; in
+    // every case the rows stand as in a fresh load, and an edit after the reload moves its row as there.
+    void reloadOfTheSameTextSortsAsAFreshLoad_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("no edit") << QStringList{};
+        QTest::newRow("switched off and on again") << QStringList{u"toggle a.test"_s, u"toggle a.test"_s};
+        QTest::newRow("one switched off") << QStringList{u"toggle z.test"_s};
+        QTest::newRow("one switched on") << QStringList{u"toggle k.test"_s};
+        QTest::newRow("one removed") << QStringList{u"remove a.test"_s};
+        QTest::newRow("one added") << QStringList{u"add 10.0.0.9 c.test"_s};
+        QTest::newRow("added and removed again") << QStringList{u"add 10.0.0.9 c.test"_s, u"remove c.test"_s};
+    }
+
+    void reloadOfTheSameTextSortsAsAFreshLoad()
+    {
+        QFETCH(QStringList, steps);
+        StoreFixture fixture("10.0.0.5 m.test\n# 10.0.0.1 b.test\n10.0.0.2 z.test\n10.0.0.3 a.test\n"
+                             "# 10.0.0.4 k.test\n");
+        const auto store = fixture.makeStore();
+        // Worked out before the edits, as the panel does as soon as it shows the list.
+        store->customEntries();
+        applySteps(*store, steps);
+        store->load();
+        const auto fresh = fixture.makeStore();
+        QCOMPARE(describe(store->customEntries()), describe(fresh->customEntries()));
+
+        store->toggle(entryNamed(*store, u"m.test"_s).id);
+        fresh->toggle(entryNamed(*fresh, u"m.test"_s).id);
+        QCOMPARE(describe(store->customEntries()), describe(fresh->customEntries()));
     }
 
     // Reloading the same text after edits gives what a fresh load gives: every edit gone, new ids, the same

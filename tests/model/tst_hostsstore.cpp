@@ -3,6 +3,7 @@
 #include "StoreFixture.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,55 @@ private slots:
         QCOMPARE(store->order().size(), 2);
         QVERIFY(store->order()[0] != first[0] && store->order()[1] != first[1]);
         QCOMPARE(store->baseline(), baseline);
+    }
+
+    // Every entry has an id of its own, which finds it; an id that names no live entry of this load finds
+    // nothing, and edits with it change nothing.
+    void idsFindOnlyTheirOwnEntry_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("a removed entry's") << u"removed"_s;
+        QTest::newRow("one from before the reload") << u"before reload"_s;
+        QTest::newRow("one of another store on the same file") << u"other store"_s;
+        QTest::newRow("an entry's with its first word changed") << u"first word"_s;
+        QTest::newRow("an entry's with its last byte changed") << u"last byte"_s;
+        QTest::newRow("the null id") << u"null"_s;
+    }
+
+    void idsFindOnlyTheirOwnEntry()
+    {
+        QFETCH(QString, which);
+        QByteArray file;
+        for (int i = 0; i < 300; ++i)
+            file += "10.0.0." + QByteArray::number(i % 250) + " host-" + QByteArray::number(i) + ".test\n";
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        QVERIFY(store->add(u"10.0.1.1"_s, {u"added.test"_s}));
+        const QList<QUuid> ids = store->order();
+        QCOMPARE(QSet<QUuid>(ids.begin(), ids.end()).size(), 301);
+        for (const QUuid &id : ids)
+            QCOMPARE(store->entries().value(id).id, id);
+        QCOMPARE(store->entries().value(ids.back()).hostnames, QStringList{u"added.test"_s});
+
+        QUuid id = entryNamed(*store, u"host-7.test"_s).id;
+        if (which == u"removed") {
+            store->remove(id);
+        } else if (which == u"before reload") {
+            store->load();
+        } else if (which == u"other store") {
+            id = entryNamed(*fixture.makeStore(), u"host-7.test"_s).id;
+        } else if (which == u"first word") {
+            id.data1 ^= 0x40000000;
+        } else if (which == u"last byte") {
+            id.data4[7] ^= 1;
+        } else {
+            id = QUuid();
+        }
+        const QString text = store->serialized();
+        QVERIFY(!store->entries().contains(id));
+        store->toggle(id);
+        store->remove(id);
+        QCOMPARE(store->serialized(), text);
     }
 
     void unreadableFile_data()

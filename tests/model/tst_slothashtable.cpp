@@ -66,6 +66,39 @@ private slots:
         QCOMPARE(table.size(), qsizetype(count - count / 3 + 1));
     }
 
+    // A table built again holds the new pairs and none of the old, whether it keeps its cells (the same
+    // number of pairs) or takes new ones.
+    void buildingAgainHoldsOnlyTheNewPairs_data()
+    {
+        QTest::addColumn<quint32>("firstCount");
+        QTest::addColumn<quint32>("secondCount");
+        QTest::newRow("as many pairs") << quint32(300) << quint32(300);
+        QTest::newRow("fewer pairs") << quint32(300) << quint32(20);
+        QTest::newRow("more pairs") << quint32(20) << quint32(300);
+    }
+
+    void buildingAgainHoldsOnlyTheNewPairs()
+    {
+        QFETCH(quint32, firstCount);
+        QFETCH(quint32, secondCount);
+        const auto pairs = [](quint32 count, quint32 firstSlot) {
+            std::vector<SlotHashTable::Pair> made;
+            for (quint32 i = 0; i < count; ++i)
+                made.push_back({i % 37, firstSlot + i});
+            return made;
+        };
+        SlotHashTable table;
+        table.build(pairs(firstCount, 0));
+        table.build(pairs(secondCount, 1000));
+        QCOMPARE(table.size(), qsizetype(secondCount));
+        for (quint32 key = 0; key < 37; ++key) {
+            std::set<quint32> expected;
+            for (quint32 i = key; i < secondCount; i += 37)
+                expected.insert(1000 + i);
+            QCOMPARE(slotsUnder(table, key), expected);
+        }
+    }
+
     void keepSlotsBelowDropsTheRest()
     {
         SlotHashTable table;
@@ -73,8 +106,12 @@ private slots:
             table.insert(i % 7, i);
         table.keepSlotsBelow(50);
         QCOMPARE(table.size(), qsizetype(50));
-        QVERIFY(!table.anyOf(3, [](quint32 slot) { return slot >= 50; }));
-        QVERIFY(table.anyOf(3, [](quint32 slot) { return slot == 45; }));
+        for (quint32 key = 0; key < 7; ++key) {
+            std::set<quint32> expected;
+            for (quint32 i = key; i < 50; i += 7)
+                expected.insert(i);
+            QCOMPARE(slotsUnder(table, key), expected);
+        }
     }
 };
 
