@@ -36,3 +36,8 @@ std::size_t peakResidentBytes()
     }
     return 0;
 }
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}

@@ -14,3 +14,6 @@ void releaseFreeHeap();
 
 // The highest resident set size of the process so far (VmHWM in /proc/self/status).
 std::size_t peakResidentBytes();
+
+// Starts the highest resident set size again from the resident set size now (Linux 4.0 and later).
+void resetPeakResident();
