@@ -7,7 +7,6 @@
 #include "model/TextRules.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -90,17 +89,7 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
             break;
         start = feed + 1;
     }
-    // The two indexes share nothing, so a large file's hostname index is built on a second thread while
-    // this one builds the id index: building them in turn made loading 1,000,000 mappings take 265 ms
-    // instead of 243. The thread touches m_hostnames alone and is joined before the document is used.
-    constexpr size_t pairsWorthAThread = 100000;
-    std::thread hostnameIndexBuilder;
-    if (hostnames.size() >= pairsWorthAThread) {
-        hostnameIndexBuilder = std::thread(
-            [&index = document.m_hostnames, pairs = std::move(hostnames)]() mutable { index.build(std::move(pairs)); });
-    } else {
-        document.m_hostnames.build(std::move(hostnames));
-    }
+    document.m_hostnames.build(std::move(hostnames));
 
     if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8)
         document.m_records.shrink_to_fit();
@@ -110,8 +99,6 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
     document.m_parsedLines = qsizetype(document.m_lines.size());
     for (const EntryRecord &record : document.m_records)
         document.countEntry(record, 1);
-    if (hostnameIndexBuilder.joinable())
-        hostnameIndexBuilder.join();
     return document;
 }
 

@@ -25,9 +25,9 @@
 // An entry's id is not stored either: it is the document's own random id with the entry's slot mixed into
 // its first 32 bits, and finding an entry by id is reading the slot back out. An entry costs its 16-byte
 // record, 8 to 16 bytes per hostname in the hostname index, 4 in the list of lines and 4 in the display
-// order: 107 MB for 1,000,000 mappings, 58 MB of them the text, where a table of HostEntry values with
+// order: 96 MB for 1,000,000 mappings, 58 MB of them the text, where a table of HostEntry values with
 // strings of their own took 370 bytes per mapping (37 MB for 100,000), and records holding their ids with an
-// index of them 142 MB. This relies only on QString's implicit sharing: views into the text stay valid for as
+// index of them 129 MB. This relies only on QString's implicit sharing: views into the text stay valid for as
 // long as the document holds it, and the document never changes it. Offsets are 32 bits with one bit of a
 // line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
 class HostsDocument {

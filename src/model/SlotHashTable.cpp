@@ -13,14 +13,9 @@ void SlotHashTable::clear()
     m_size = 0;
 }
 
-size_t SlotHashTable::capacityFor(qsizetype count)
-{
-    return std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
-}
-
 void SlotHashTable::reserve(qsizetype count)
 {
-    const size_t wanted = capacityFor(count);
+    const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
     if (wanted > m_cells.size())
         grow(wanted);
 }
@@ -87,16 +82,8 @@ void SlotHashTable::keepSlotsBelow(Slot end)
 
 void SlotHashTable::build(std::vector<Pair> pairs)
 {
-    // A table already of the size needed is emptied and filled again rather than allocated anew: a document
-    // that takes over the previous one's id index renews its ids without holding two tables at once.
-    const size_t capacity = capacityFor(qsizetype(pairs.size()));
-    if (m_cells.size() == capacity) {
-        std::fill(m_cells.begin(), m_cells.end(), Cell{});
-        m_size = 0;
-    } else {
-        clear();
-        grow(capacity);
-    }
+    clear();
+    reserve(qsizetype(pairs.size()));
     // One pass of a radix sort by the top 11 bits of the home cell: the insertions then walk the table from
     // start to end, each group of them within a stretch of 1/2048 of it (8 KB at 1,000,000 mappings), which
     // the caches hold. Sorting by every bit of the home cell, in two passes, took 8 ms more of the 263 ms

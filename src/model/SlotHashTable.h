@@ -52,8 +52,6 @@ public:
     void keepSlotsBelow(Slot end);
 
 private:
-    // The number of cells that keeps `count` pairs at most half full.
-    static size_t capacityFor(qsizetype count);
     void grow(size_t capacity);
 
     std::vector<Cell> m_cells;
