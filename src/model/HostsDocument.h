@@ -56,8 +56,8 @@ public:
     // is found in it). Nothing when the text is too long to be referred to by 32-bit offsets.
     static std::optional<HostsDocument> parse(QString text);
     // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
-    // text, its lines, entries and indexes are reused (every edit dropped, every id new), and its display
-    // order where it had no edit; when its entries had the same first hostnames in the same order, their
+    // text, its lines, entries and hostname index are reused (every edit dropped, every id new), and its
+    // display order where it had no edit; when its entries had the same first hostnames in the same order, their
     // collation ranks. Unless the text is too long, `previous` keeps all that reading it needs (lines,
     // entries, their fields, states and ids, the display lists, find()) and loses its index of hostnames,
     // which a document being replaced has no use for: its refusedByAdd() refuses nothing. At 1,000,000

@@ -46,8 +46,8 @@ void HostsStore::reportNoTextEditor()
 
 std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
-    // The current document keeps answering reads by slot, which the views need while they follow the new one;
-    // its lookups go to the new document or are dropped.
+    // The current document keeps answering reads, which the views need while they follow the new one; its
+    // hostname index goes to the new document or is dropped.
     std::optional<HostsDocument> document = HostsDocument::parse(std::move(text), m_document);
     if (!document)
         return std::nullopt;
