@@ -42,6 +42,15 @@ quint32 lineKey(QStringView line)
     return quint32(qHash(line));
 }
 
+// For each slot of a document with `slotCount` slots, its place in `list`, or -1.
+std::vector<int> positionsOf(const std::vector<HostsDocument::Slot> &list, qsizetype slotCount)
+{
+    std::vector<int> position(size_t(slotCount), -1);
+    for (size_t i = 0; i < list.size(); ++i)
+        position[list[i]] = int(i);
+    return position;
+}
+
 } // namespace
 
 EntryListModel::EntryListModel(QObject *parent)
@@ -266,9 +275,7 @@ void EntryListModel::follow(const HostsDocument &from)
 
 std::vector<int> EntryListModel::targetsBySlot(const std::vector<Slot> &next) const
 {
-    std::vector<int> position(size_t(m_store->document().slotCount()), -1);
-    for (size_t i = 0; i < next.size(); ++i)
-        position[next[i]] = int(i);
+    const std::vector<int> position = positionsOf(next, m_store->document().slotCount());
     std::vector<int> targets(m_rows.size(), -1);
     for (size_t row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row] < position.size())
@@ -278,67 +285,87 @@ std::vector<int> EntryListModel::targetsBySlot(const std::vector<Slot> &next) co
 }
 
 // For each row the entry of the new list whose line reads the same, each taken once; -1 where none does.
+// The two documents' lines are matched in file order, as two versions of a file are compared: from the
+// start and from the end as far as they agree, those between at the same places, and only what is left
+// through a table of their lines. Most reloads read the file as it was, or with a few lines changed in place
+// (an apply), added or taken away (another program), and then the walks go through both texts from start
+// to end once. Matched in display order, each comparison waited for memory at four places: with 1,000,000
+// rows, a line added at the top took 0.8 s.
 std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
 {
     const HostsDocument &to = m_store->document();
-    std::vector<int> targets(m_rows.size(), -1);
-    std::vector<bool> claimed(next.size(), false);
-    const auto match = [&](size_t row, size_t at) {
-        if (targets[row] >= 0 || claimed[at])
-            return;
-        const std::optional<QStringView> old = from.raw(m_rows[row]);
-        if (old && *old == to.raw(next[at])) {
-            targets[row] = int(at);
-            claimed[at] = true;
-        }
+    // Entries read from the file come first, in the order of their lines; added ones have no line.
+    const auto linesEnd = [](const HostsDocument &document) {
+        Slot end = Slot(document.slotCount());
+        while (end > 0 && !document.raw(end - 1))
+            --end;
+        return end;
     };
-    // Most reloads read the file as it was, or with a few lines changed in place (an apply): rows read the
-    // same as the entries at their own places. Where another program added or took away lines, the rows
-    // after them read the same as the entries as many places further on or back. So the rows are matched
-    // from the start and from the end as far as they match, and those between at their own places; each
-    // row's line is read about once, where comparing every row at its place and again from the end read
-    // the lines of 1,000,000 rows in display order, each a wait for memory, twice.
-    size_t head = 0;
-    while (head < m_rows.size() && head < next.size() && (match(head, head), targets[head] >= 0))
+    const Slot fromEnd = linesEnd(from);
+    const Slot toEnd = linesEnd(to);
+    const std::vector<int> position = positionsOf(next, to.slotCount());
+    std::vector<int> targets(m_rows.size(), -1);
+    // Parsed from one text, as on a reload of an unchanged file, every entry read from it has the same slot
+    // and line in both.
+    if (from.text().isSharedWith(to.text())) {
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            if (m_rows[row] < std::min(fromEnd, toEnd))
+                targets[row] = position[m_rows[row]];
+        }
+        return targets;
+    }
+
+    std::vector<int> matched(size_t(from.slotCount()), -1); // a slot of `from` -> the slot of `to` reading the same
+    std::vector<bool> taken(size_t(to.slotCount()), false);
+    const auto match = [&](Slot a, Slot b) {
+        if (matched[a] >= 0 || taken[b] || from.raw(a) != to.raw(b))
+            return false;
+        matched[a] = int(b);
+        taken[b] = true;
+        return true;
+    };
+    Slot head = 0;
+    while (head < fromEnd && head < toEnd && match(head, head))
         ++head;
-    size_t rowsEnd = m_rows.size();
-    size_t nextEnd = next.size();
-    while (rowsEnd > head && nextEnd > head && (match(rowsEnd - 1, nextEnd - 1), targets[rowsEnd - 1] >= 0))
-        --rowsEnd, --nextEnd;
-    for (size_t i = head; i < rowsEnd && i < nextEnd; ++i)
+    Slot a = fromEnd;
+    Slot b = toEnd;
+    while (a > head && b > head && match(a - 1, b - 1))
+        --a, --b;
+    for (Slot i = head; i < a && i < b; ++i)
         match(i, i);
 
-    // The rest by their lines, in a table of the entries not claimed: 8 bytes a cell where a QMultiHash of
-    // views took about 60 a line, and many times the time (3 s for a line added at the top of 1,000,000).
-    std::vector<SlotHashTable::Pair> unclaimed;
-    for (size_t at = 0; at < next.size(); ++at) {
-        if (!claimed[at]) {
-            if (const std::optional<QStringView> line = to.raw(next[at]))
-                unclaimed.push_back({lineKey(*line), Slot(at)});
+    // The rest by their lines, in a table of 8-byte cells where a QMultiHash of views took about 60 bytes a
+    // line, and many times the time.
+    std::vector<SlotHashTable::Pair> unmatched;
+    for (Slot slot = head; slot < b; ++slot) {
+        if (!taken[slot])
+            unmatched.push_back({lineKey(*to.raw(slot)), slot});
+    }
+    if (!unmatched.empty()) {
+        SlotHashTable byLine;
+        byLine.build(std::move(unmatched));
+        for (Slot slot = head; slot < a && byLine.size() > 0; ++slot) {
+            if (matched[slot] >= 0)
+                continue;
+            const QStringView line = *from.raw(slot);
+            const quint32 key = lineKey(line);
+            // Of equal lines, the first in the file, which keeps the order of repeated lines.
+            int first = -1;
+            byLine.anyOf(key, [&](Slot other) {
+                if ((first < 0 || int(other) < first) && to.raw(other) == line)
+                    first = int(other);
+                return false;
+            });
+            if (first >= 0) {
+                matched[slot] = first;
+                byLine.remove(key, Slot(first));
+            }
         }
     }
-    if (unclaimed.empty())
-        return targets;
-    SlotHashTable byLine;
-    byLine.build(std::move(unclaimed));
-    for (size_t row = 0; row < m_rows.size() && byLine.size() > 0; ++row) {
-        if (targets[row] >= 0)
-            continue;
-        const std::optional<QStringView> old = from.raw(m_rows[row]);
-        if (!old)
-            continue;
-        const quint32 key = lineKey(*old);
-        // Of equal lines, the first in the new list, which keeps the order of repeated lines.
-        int first = -1;
-        byLine.anyOf(key, [&](Slot at) {
-            if ((first < 0 || int(at) < first) && to.raw(next[at]) == *old)
-                first = int(at);
-            return false;
-        });
-        if (first >= 0) {
-            targets[row] = first;
-            byLine.remove(key, Slot(first));
-        }
+
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (const int slot = matched[m_rows[row]]; slot >= 0)
+            targets[row] = position[size_t(slot)];
     }
     return targets;
 }
