@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray smallFile = "127.0.0.1 localhost\n"
@@ -320,6 +322,7 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("changedFile");
+    QTest::addColumn<QString>("addedHere");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("inserted");
     // Rows that sort after the one added or taken away stand one place further on or back; those between two
@@ -328,27 +331,33 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings_data()
     for (int i = 10; i < 40; ++i)
         many += "10.0.1." + QByteArray::number(i) + " host-" + QByteArray::number(i) + ".test\n";
     const QByteArray repeated = "10.0.0.1 alpha.test\n10.0.0.1 alpha.test\n10.0.0.2 bravo.test\n10.0.0.1 alpha.test\n";
-    QTest::newRow("file unchanged") << smallFile << smallFile << 0 << 0;
+    QTest::newRow("file unchanged") << smallFile << smallFile << QString() << 0 << 0;
     QTest::newRow("another program switched one mapping off")
-        << smallFile << QByteArray(smallFile).replace("10.0.0.2 bravo.test", "# 10.0.0.2 bravo.test") << 1 << 1;
-    QTest::newRow("another program added a mapping") << smallFile << smallFile + "10.0.0.5 echo.test\n" << 0 << 1;
-    QTest::newRow("a mapping added that sorts first") << many << many + "10.0.0.5 a.test\n" << 0 << 1;
-    QTest::newRow("a mapping added in the middle") << many << many + "10.0.0.5 host-25a.test\n" << 0 << 1;
+        << smallFile << QByteArray(smallFile).replace("10.0.0.2 bravo.test", "# 10.0.0.2 bravo.test") << QString() << 1
+        << 1;
+    QTest::newRow("another program added a mapping") << smallFile << smallFile + "10.0.0.5 echo.test\n"
+                                                     << QString() << 0 << 1;
+    QTest::newRow("a mapping added that sorts first") << many << many + "10.0.0.5 a.test\n" << QString() << 0 << 1;
+    QTest::newRow("a mapping added in the middle") << many << many + "10.0.0.5 host-25a.test\n" << QString() << 0 << 1;
     QTest::newRow("the first mapping taken away")
-        << many << QByteArray(many).replace("10.0.1.10 host-10.test\n", "") << 1 << 0;
+        << many << QByteArray(many).replace("10.0.1.10 host-10.test\n", "") << QString() << 1 << 0;
     QTest::newRow("mappings added at both ends") << many << "10.0.0.5 a.test\n" + many + "10.0.0.6 zulu.test\n"
-                                                 << 0 << 2;
+                                                 << QString() << 0 << 2;
     QTest::newRow("two mappings changed far apart") << many
                                                     << QByteArray(many)
                                                            .replace("10.0.1.12 host-12", "10.0.2.12 host-12")
                                                            .replace("10.0.1.37 host-37", "10.0.2.37 host-37")
-                                                    << 2 << 2;
+                                                    << QString() << 2 << 2;
     QTest::newRow("a mapping added and one changed")
         << many << QByteArray(many).replace("10.0.1.30 host-30", "10.0.2.30 host-30") + "10.0.0.5 a.test\n"
-        << 1 << 2;
+        << QString() << 1 << 2;
     QTest::newRow("repeated lines, one taken away")
-        << repeated << QByteArray(repeated).replace("10.0.0.2 bravo.test\n", "") << 1 << 0;
-    QTest::newRow("repeated lines, one more") << repeated << repeated + "10.0.0.1 alpha.test\n" << 0 << 1;
+        << repeated << QByteArray(repeated).replace("10.0.0.2 bravo.test\n", "") << QString() << 1 << 0;
+    // A mapping added in the panel has no line: the reload takes its row away.
+    QTest::newRow("a mapping added here, the file unchanged") << many << many << u"new.test"_s << 1 << 0;
+    QTest::newRow("a mapping added here, another added to the file") << many << many + "10.0.0.5 a.test\n"
+                                                                     << u"new.test"_s << 1 << 1;
+    QTest::newRow("repeated lines, one more") << repeated << repeated + "10.0.0.1 alpha.test\n" << QString() << 0 << 1;
 }
 
 // Only the rows whose line changed or went are removed, only the new ones inserted; every other row keeps
@@ -357,6 +366,7 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, changedFile);
+    QFETCH(QString, addedHere);
     QFETCH(int, removed);
     QFETCH(int, inserted);
     writeFile(file);
@@ -364,6 +374,8 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
     EntryListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setStore(m_store.get());
+    if (!addedHere.isEmpty())
+        QVERIFY(m_store->add(u"10.0.9.9"_s, {addedHere}));
     Spies spies(model);
 
     writeFile(changedFile);
