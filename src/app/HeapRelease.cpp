@@ -10,7 +10,9 @@
 void releaseLargeBlocksWhenFreed()
 {
 #if defined(__GLIBC__)
-    // Setting the bound keeps it where it is: glibc's own starting value.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Setting the size keeps it where it is. Not glibc's starting 128 KiB: the graphics stack allocates and
+    // frees blocks below a megabyte for its frames, and mapping those anew each time cost half as many page
+    // faults again as the panel timings took in all.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
