@@ -116,6 +116,7 @@ void timePanel(int mappings)
         qFatal("cannot write the hosts file");
     file.close();
     HostsStore store(HostsStoreEnvironment{.hostsPath = file.fileName()});
+    releaseFreedMemoryAfterLoads(&store); // as the program does
     PanelWindow panel(&store, PanelWindow::Mode::BesideTrayIcon);
     const QRect icon(1000, 0, 24, 24);
 
@@ -195,8 +196,6 @@ void timePanel(int mappings)
 
 int main(int argc, char *argv[])
 {
-    // As the program does.
-    releaseLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Has the C library's allocator hand the pages of every block of a megabyte or more back to the system when
-// the block is freed. Call once, before the store loads.
+class HostsStore;
+
+// Hands the pages that the C library keeps of freed memory back to the system a second after each load of
+// `store` has replaced its document, for as long as `store` lives.
 //
 // A load of a large file allocates arrays of megabytes (the text, the entry records, the indexes) and frees
-// the previous document's on every reload. glibc serves large blocks with mappings of their own, but raises
-// the size from which it does so to that of each such block freed, up to 32 MiB: after the first reload the
-// next ones carve their arrays out of the heap, whose freed pages it keeps. With 1,000,000 mappings the
-// program then stayed 25 to 40 MB larger after each reload. Elsewhere this does nothing.
-void releaseLargeBlocksWhenFreed();
+// the previous document's. glibc maps large blocks on their own, but after the first of them is freed it
+// raises the size from which it does so to that block's, up to 32 MiB, and later arrays are carved from the
+// heap, whose freed pages it keeps: with 1,000,000 mappings the program stayed 25 to 40 MB larger after each
+// reload. Holding that size instead sent the per-key arrays of the search through new mappings on every
+// key, some milliseconds a key; trimming once after a load costs nothing while the panel is used.
+// Elsewhere this does nothing.
+void releaseFreedMemoryAfterLoads(HostsStore *store);

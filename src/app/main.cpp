@@ -18,7 +18,6 @@ Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
 
 int main(int argc, char *argv[])
 {
-    releaseLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
     QApplication::setDesktopFileName(AppIdentity::applicationId);
@@ -43,6 +42,7 @@ int main(int argc, char *argv[])
     }
 
     HostsStore store;
+    releaseFreedMemoryAfterLoads(&store);
     VandrellApp vandrell(&store);
     QObject::connect(&instance, &SessionInstance::activated, &vandrell, &VandrellApp::openPanel);
     vandrell.start();
