@@ -136,10 +136,36 @@ void addEventMask(xcb_connection_t *connection, xcb_window_t window, uint32_t ma
     xcb_flush(connection);
 }
 
-class TrayWatch : public QObject, public QAbstractNativeEventFilter {
+// Sees the X events Qt receives, for as long as it lives (its parent's lifetime). Only the event loop hands
+// events on, so none reaches a subclass before it is constructed.
+class XcbEventWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit XcbEventWatch(QObject *parent)
+        : QObject(parent)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~XcbEventWatch() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType == "xcb_generic_event_t")
+            handle(static_cast<const xcb_generic_event_t *>(message));
+        return false;
+    }
+
+protected:
+    virtual void handle(const xcb_generic_event_t *event) = 0;
+};
+
+class TrayWatch : public XcbEventWatch {
 public:
     TrayWatch(QObject *context, std::function<void()> changed)
-        : QObject(context)
+        : XcbEventWatch(context)
         , m_changed(std::move(changed))
     {
         xcb_connection_t *connection = x11Connection();
@@ -149,22 +175,14 @@ public:
         if (xcb_screen_t *screen = rootScreen(connection))
             addEventMask(connection, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         watchManager(connection);
-        qApp->installNativeEventFilter(this);
-    }
-    ~TrayWatch() override
-    {
-        if (qApp)
-            qApp->removeNativeEventFilter(this);
     }
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+protected:
+    void handle(const xcb_generic_event_t *event) override
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
         switch (event->response_type & ~0x80) {
         case XCB_CLIENT_MESSAGE: {
-            const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+            const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
             if (client->type == m_manager && client->format == 32 && client->data.data32[1] == m_selection) {
                 watchManager(x11Connection());
                 notify();
@@ -172,7 +190,7 @@ public:
             break;
         }
         case XCB_PROPERTY_NOTIFY: {
-            const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if (property->window == m_watchedManager && property->atom == m_colours)
                 notify();
             break;
@@ -180,7 +198,6 @@ public:
         default:
             break;
         }
-        return false;
     }
 
 private:
@@ -209,10 +226,10 @@ private:
 const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
 
 // Follows the blur's announcement on the root window.
-class BlurWatch : public QObject, public QAbstractNativeEventFilter {
+class BlurWatch : public XcbEventWatch {
 public:
     BlurWatch(QObject *context, std::function<void()> changed)
-        : QObject(context)
+        : XcbEventWatch(context)
         , m_changed(std::move(changed))
     {
         xcb_connection_t *connection = x11Connection();
@@ -221,26 +238,17 @@ public:
             m_root = screen->root;
             addEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
         }
-        qApp->installNativeEventFilter(this);
-    }
-    ~BlurWatch() override
-    {
-        if (qApp)
-            qApp->removeNativeEventFilter(this);
     }
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+protected:
+    void handle(const xcb_generic_event_t *event) override
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
-            const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
-            if (property->window == m_root && property->atom == m_announcement)
-                QMetaObject::invokeMethod(
-                    this, [this] { m_changed(); }, Qt::QueuedConnection);
-        }
-        return false;
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == m_root && property->atom == m_announcement)
+            QMetaObject::invokeMethod(
+                this, [this] { m_changed(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -250,34 +258,24 @@ private:
 };
 
 // Follows the input focus of one window.
-class FocusWatch : public QObject, public QAbstractNativeEventFilter {
+class FocusWatch : public XcbEventWatch {
 public:
     FocusWatch(QWindow &window, std::function<void(bool)> changed)
-        : QObject(&window)
+        : XcbEventWatch(&window)
         , m_window(window)
         , m_changed(std::move(changed))
-    {
-        qApp->installNativeEventFilter(this);
-    }
-    ~FocusWatch() override
-    {
-        if (qApp)
-            qApp->removeNativeEventFilter(this);
-    }
+    {}
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+protected:
+    void handle(const xcb_generic_event_t *event) override
     {
-        if (eventType != "xcb_generic_event_t" || !m_window.handle())
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
         const uint8_t type = event->response_type & ~0x80;
-        if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
-            return false;
+        if ((type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) || !m_window.handle())
+            return;
         // As Qt does, leaving out the focus events sent only because the pointer is over the window.
-        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
         if (focus->event == xcb_window_t(m_window.winId()) && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
             m_changed(type == XCB_FOCUS_IN);
-        return false;
     }
 
 private:

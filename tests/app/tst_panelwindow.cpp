@@ -2,21 +2,19 @@
 // The panel's window on a real X server of the test's own (Xvfb, without a window manager, whose part the
 // test plays where it needs one): the window goes back to its place after a late answer to an earlier
 // request, and a panel shown again right after it was hidden still closes when it loses the focus.
+#include "OwnXServer.h"
 #include "PanelWindow.h"
 #include "StoreFixture.h"
 #include "model/HostsStore.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQuickItem>
 #include <QRasterWindow>
-#include <QStandardPaths>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -123,32 +121,7 @@ void TestPanelWindow::shownAgainAtOnceStillClosesOnFocusLoss()
 // The test runs on an X server of its own; it skips where there is none.
 int main(int argc, char *argv[])
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        std::printf("SKIP   : tst_panelwindow: Xvfb is not installed\n");
-        return 0;
-    }
-    QProcess server;
-    server.start(xvfb,
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + server.readAllStandardOutput().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-
-    int status = 0;
-    {
-        QGuiApplication app(argc, argv);
-        TestPanelWindow test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    server.terminate();
-    server.waitForFinished();
-    return status;
+    return runOnOwnXServer<TestPanelWindow>(argc, argv, "tst_panelwindow", QStringLiteral("1024x768"));
 }
 
 #include "tst_panelwindow.moc"

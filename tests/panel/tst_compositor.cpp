@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compositor check and the glass backing on a real X server of the test's own (Xvfb), where a window of
 // the test plays the compositing manager by owning its selection.
+#include "OwnXServer.h"
 #include "panel/Compositor.h"
 
 #include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -271,33 +270,7 @@ private:
 // The test runs on an X server of its own, since the check asks the X server; it skips where there is none.
 int main(int argc, char *argv[])
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        std::printf("SKIP   : tst_compositor: Xvfb is not installed\n");
-        return 0;
-    }
-    QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + server.readAllStandardOutput().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // Drawn without OpenGL: the test looks at the backing's properties, not its pixels.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-
-    int status = 0;
-    {
-        QGuiApplication app(argc, argv);
-        TestCompositor test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    server.terminate();
-    server.waitForFinished();
-    return status;
+    return runOnOwnXServer<TestCompositor>(argc, argv, "tst_compositor", QStringLiteral("640x480"));
 }
 
 #include "tst_compositor.moc"
