@@ -259,12 +259,7 @@ EOF
     # Staging an entry brings the apply bar; the top stays below the bar.
     set -- $(geometry "$panel")
     opened="$*"
-    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 27)) click 1
-    sleep 0.2
-    xdotool type --delay 30 myapp.test
-    xdotool key Return
-    wait_for 50 sh -c "[ \$(xwininfo -id $panel | awk '/Height:/ {print \$NF}') -gt $4 ]" ||
-        fail "the panel did not grow when the entry was staged"
+    stage_entry_x
     xdotool mousemove 20 $((height - 20))
     settle_x
     shoot_x staged

@@ -283,13 +283,7 @@ plasma_host() {
     set -- $(geometry "$panel")
     opened="$*"
 
-    # The add-entry field is the panel's last section; adding stages the entry and brings the apply bar.
-    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 27)) click 1
-    sleep 0.2
-    xdotool type --delay 30 myapp.test
-    xdotool key Return
-    wait_for 50 sh -c "[ \$(xwininfo -id $panel | awk '/Height:/ {print \$NF}') -gt $4 ]" ||
-        fail "the panel did not grow when the entry was staged"
+    stage_entry_x
     settle_x
     shoot_x staged
     check_panel_x "with the apply bar"
