@@ -47,21 +47,20 @@ plasma_host_registered() {
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
         string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
 }
-# Plasma's panel: its shown window of the dock type.
-plasma_dock() {
+# Plasma's shown window of the type $1 (_NET_WM_WINDOW_TYPE_$1).
+plasma_window() {
     for window in $(xdotool search --onlyvisible --class plasmashell 2>/dev/null); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DOCK &&
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1\b" &&
             echo "$window" && return 0
     done
     return 1
 }
-# Plasma's shown popup menu.
+# Plasma's panel, and its shown popup menu.
+plasma_dock() {
+    plasma_window DOCK
+}
 plasma_menu() {
-    for window in $(xdotool search --onlyvisible --class plasmashell 2>/dev/null); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU &&
-            echo "$window" && return 0
-    done
-    return 1
+    plasma_window POPUP_MENU
 }
 plasma_script() {
     dbus-send --session --print-reply --dest=org.kde.plasmashell /PlasmaShell \
