@@ -62,6 +62,15 @@ plasma_dock() {
 plasma_menu() {
     plasma_window POPUP_MENU
 }
+# Applies the desktop theme $1 while the program runs and waits for Plasma to draw its panel in it ($2 names
+# the theme, $3 the switch, in the failures) and for the icon to stand out from that panel again.
+switch_desktop_theme() {
+    bar_before=$(plasma_bar_colour)
+    plasma-apply-desktoptheme "$1" >>"$work/desktoptheme.log" 2>&1 || fail "$1 could not be applied"
+    wait_for 150 plasma_bar_changed_from "$bar_before" || fail "Plasma's panel did not take $2"
+    wait_for 100 plasma_icon_stands_out ||
+        fail "after the switch $3 the icon kept its colours ($(plasma_icon_contrast $icon_rect)/10:1)"
+}
 plasma_script() {
     dbus-send --session --print-reply --dest=org.kde.plasmashell /PlasmaShell \
         org.kde.PlasmaShell.evaluateScript "string:$1" >/dev/null 2>&1
@@ -249,19 +258,9 @@ plasma_host() {
         fail "the icon does not stand out from the dark panel (contrast $(plasma_icon_contrast $icon_rect)/10:1)"
 
     # A switch of desktop theme while the program runs: Plasma draws its panel light, and the icon dark.
-    dark_bar=$(plasma_bar_colour)
-    plasma-apply-desktoptheme breeze-light >>"$work/desktoptheme.log" 2>&1 ||
-        fail "breeze-light could not be applied"
-    wait_for 150 plasma_bar_changed_from "$dark_bar" || fail "Plasma's panel did not take the light theme"
-    wait_for 100 plasma_icon_stands_out ||
-        fail "after the switch to a light panel the icon kept its colours ($(plasma_icon_contrast $icon_rect)/10:1)"
+    switch_desktop_theme breeze-light "the light theme" "to a light panel"
     shoot_x light-theme
-    light_bar=$(plasma_bar_colour)
-    plasma-apply-desktoptheme breeze-dark >>"$work/desktoptheme.log" 2>&1 ||
-        fail "breeze-dark could not be applied"
-    wait_for 150 plasma_bar_changed_from "$light_bar" || fail "Plasma's panel did not take the dark theme again"
-    wait_for 100 plasma_icon_stands_out ||
-        fail "after the switch back to a dark panel the icon kept its colours ($(plasma_icon_contrast $icon_rect)/10:1)"
+    switch_desktop_theme breeze-dark "the dark theme again" "back to a dark panel"
     plasma_settle $tray_rect
     import -window root "$work/closed.png"
 
