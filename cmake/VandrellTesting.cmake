@@ -11,8 +11,9 @@ function(vandrell_add_test)
     else()
         add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     endif()
-    # One locale everywhere, whatever the machine's: messages, collation and number forms do not vary.
-    set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= ${ARG_ENV})
+    # One locale everywhere, whatever the machine's: messages, collation and number forms do not vary; no
+    # desktop, so that the desktop's settings (reduce motion) do not change what the tests see.
+    set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= XDG_CURRENT_DESKTOP= ${ARG_ENV})
     set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
     if(ARG_TIMEOUT)
         set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT})

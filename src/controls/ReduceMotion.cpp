@@ -5,8 +5,11 @@
 
 ReduceMotion::ReduceMotion(QObject *parent)
     : QObject(parent)
-    , m_enabled(systemReducesMotion())
-{}
+{
+    auto *system = new SystemReduceMotion(this);
+    connect(system, &SystemReduceMotion::reducesMotionChanged, this, &ReduceMotion::setEnabled);
+    system->start();
+}
 
 void ReduceMotion::setEnabled(bool enabled)
 {

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The desktop's reduce-motion setting, read once when first used. When it is on, the panel's animated
+// The desktop's reduce-motion setting, followed from when it is first used. When it is on, the panel's animated
 // changes happen at once.
 class ReduceMotion : public QObject {
     Q_OBJECT

@@ -3,7 +3,12 @@
 
 #import <AppKit/AppKit.h>
 
-bool systemReducesMotion()
+SystemReduceMotion::SystemReduceMotion(QObject *parent)
+    : QObject(parent)
+{}
+
+// AppKit answers from the process's own copy of the setting, without waiting.
+void SystemReduceMotion::start()
 {
-    return [[NSWorkspace sharedWorkspace] accessibilityDisplayShouldReduceMotion];
+    emit reducesMotionChanged([[NSWorkspace sharedWorkspace] accessibilityDisplayShouldReduceMotion]);
 }
