@@ -22,6 +22,14 @@ QByteArray contentsOf(const QString &path)
 DesktopThemeWatcher::DesktopThemeWatcher(QObject *parent)
     : QObject(parent)
 {
+    QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/KGlobalSettings"),
+                                          QStringLiteral("org.kde.KGlobalSettings"), QStringLiteral("notifyChange"),
+                                          this, SIGNAL(changed()));
+
+    // Only Plasma reads plasmarc; elsewhere the watch would wake the program for every file any program
+    // writes into the configuration folder.
+    if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"), Qt::CaseInsensitive))
+        return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     m_path = QDir(folder).filePath(QStringLiteral("plasmarc"));
     m_contents = contentsOf(m_path);
@@ -33,10 +41,6 @@ DesktopThemeWatcher::DesktopThemeWatcher(QObject *parent)
         m_watcher.addPath(m_path);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DesktopThemeWatcher::followFile);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DesktopThemeWatcher::followFile);
-
-    QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/KGlobalSettings"),
-                                          QStringLiteral("org.kde.KGlobalSettings"), QStringLiteral("notifyChange"),
-                                          this, SIGNAL(changed()));
 }
 
 void DesktopThemeWatcher::followFile()

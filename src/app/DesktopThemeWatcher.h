@@ -7,8 +7,9 @@
 #include <QString>
 
 // Tells when the desktop may draw its bars in new colours: on Plasma, a new desktop theme (named in plasmarc
-// in the user's configuration folder, which Plasma follows by watching the file) or a new colour scheme
-// (announced on the session bus with KGlobalSettings' notifyChange, which KDE's own programs follow).
+// in the user's configuration folder, which Plasma follows by watching the file, and which is watched only
+// on Plasma) or a new colour scheme (announced on the session bus with KGlobalSettings' notifyChange, which
+// KDE's own programs follow).
 class DesktopThemeWatcher : public QObject {
     Q_OBJECT
 public:

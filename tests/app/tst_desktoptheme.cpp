@@ -52,6 +52,7 @@ private slots:
     void themeFileChanges_data();
     void themeFileChanges();
     void everyLaterChangeCounts();
+    void themeFileIsPlasmasOnly();
     void colourSchemeSignal();
 
 private:
@@ -115,6 +116,19 @@ void TestDesktopTheme::everyLaterChangeCounts()
     }
 }
 
+void TestDesktopTheme::themeFileIsPlasmasOnly()
+{
+    replaceFile(QStringLiteral("plasmarc"), darkTheme);
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    DesktopThemeWatcher watcher;
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    QSignalSpy changed(&watcher, &DesktopThemeWatcher::changed);
+    replaceFile(QStringLiteral("plasmarc"), lightTheme);
+    writeInPlace(QStringLiteral("plasmarc"), darkTheme);
+    QTest::qWait(200);
+    QCOMPARE(changed.count(), 0);
+}
+
 void TestDesktopTheme::colourSchemeSignal()
 {
     DesktopThemeWatcher watcher;
@@ -142,7 +156,8 @@ void TestDesktopTheme::broadcast(const QString &interface, const QString &member
     QCOMPARE(process.exitCode(), 0);
 }
 
-// The test runs with a session bus and a configuration folder of its own; it skips where no bus can run.
+// The test runs on Plasma, with a session bus and a configuration folder of its own; it skips where no bus
+// can run.
 int main(int argc, char *argv[])
 {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
@@ -151,6 +166,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     QTemporaryDir home;
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     QProcess bus;
     bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
