@@ -33,6 +33,9 @@ QString stepFailure(Step step)
         return QCoreApplication::translate("HelperAnswer", "the new file could not be saved to disk");
     case Step::Rename:
         return QCoreApplication::translate("HelperAnswer", "the new file could not be put in place");
+    case Step::SyncFolder:
+        return QCoreApplication::translate("HelperAnswer",
+                                           "the new file is in place, but its folder could not be saved to disk");
     }
     return {};
 }
@@ -97,6 +100,15 @@ std::optional<QString> message(const Reply &reply)
                                            "/etc/hosts is a link to a file outside /etc. Refusing to write.");
     case Answer::MountPoint:
         return QCoreApplication::translate("HelperAnswer", "/etc/hosts is a mount point and cannot be replaced");
+    case Answer::UnsafePath:
+        return QCoreApplication::translate("HelperAnswer",
+                                           "/etc/hosts leads through a link or folder that a user other than root "
+                                           "can change. Refusing to write.");
+    case Answer::NotAFile:
+        return QCoreApplication::translate("HelperAnswer", "/etc/hosts is not a regular file. Refusing to write.");
+    case Answer::Busy:
+        return QCoreApplication::translate("HelperAnswer",
+                                           "Another write of the hosts file is still running. Try again later.");
     case Answer::Failed:
         return QCoreApplication::translate("HelperAnswer", "Writing the hosts file failed: %1 (%2).")
             .arg(stepFailure(reply.step), qt_error_string(reply.error));

@@ -253,6 +253,22 @@
         <translation>/etc/hosts ist ein Einhängepunkt und kann nicht ersetzt werden</translation>
     </message>
     <message>
+        <source>the new file is in place, but its folder could not be saved to disk</source>
+        <translation>Die neue Datei ist an ihrem Platz, aber ihr Ordner konnte nicht auf den Datenträger geschrieben werden</translation>
+    </message>
+    <message>
+        <source>/etc/hosts leads through a link or folder that a user other than root can change. Refusing to write.</source>
+        <translation>/etc/hosts führt über einen Link oder Ordner, den außer root auch ein anderer Benutzer ändern kann. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is not a regular file. Refusing to write.</source>
+        <translation>/etc/hosts ist keine gewöhnliche Datei. Sie wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Another write of the hosts file is still running. Try again later.</source>
+        <translation>Ein anderer Schreibvorgang der Hosts-Datei läuft noch. Versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
         <source>Writing the hosts file failed: %1 (%2).</source>
         <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen: %1 (%2).</translation>
     </message>

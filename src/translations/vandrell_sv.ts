@@ -253,6 +253,22 @@
         <translation>/etc/hosts är en monteringspunkt och kan inte ersättas</translation>
     </message>
     <message>
+        <source>the new file is in place, but its folder could not be saved to disk</source>
+        <translation>den nya filen är på plats, men dess mapp kunde inte sparas till disken</translation>
+    </message>
+    <message>
+        <source>/etc/hosts leads through a link or folder that a user other than root can change. Refusing to write.</source>
+        <translation>/etc/hosts leder genom en länk eller mapp som en annan användare än root kan ändra. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>/etc/hosts is not a regular file. Refusing to write.</source>
+        <translation>/etc/hosts är inte en vanlig fil. Vägrar att skriva.</translation>
+    </message>
+    <message>
+        <source>Another write of the hosts file is still running. Try again later.</source>
+        <translation>En annan skrivning av hosts-filen pågår fortfarande. Försök igen senare.</translation>
+    </message>
+    <message>
         <source>Writing the hosts file failed: %1 (%2).</source>
         <translation>Det gick inte att skriva hosts-filen: %1 (%2).</translation>
     </message>

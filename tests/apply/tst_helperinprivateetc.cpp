@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vandrell-hosts-helper for real, as root, on the throwaway copy of /etc that in-private-etc mounts: links,
-// a bind-mounted file, a change made meanwhile, failing steps, an SELinux label, a kill at every step, and
-// pkexec with polkitd on the private system bus deciding by the program's own action.
+// ways through folders and links others can change, a bind-mounted file, devices, changes made meanwhile and
+// at the last moment (widened with strace's delay injection), the lock, failing steps, the file's own mode,
+// owner, ACL and attributes, the cache tool's start, a kill at every step, and pkexec with polkitd on the
+// private system bus deciding by the program's own action.
 #include "FileBytes.h"
 #include "PrivateEtc.h"
 
@@ -17,11 +19,18 @@
 
 #include <QScopeGuard>
 
+#include <QElapsedTimer>
+#include <QMap>
+
+#include <csignal>
 #include <cstdint>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -40,20 +49,67 @@ struct HelperRun {
     QByteArray answer;
 };
 
-HelperRun runHelper(const QString &program, const QByteArray &loaded, const QByteArray &text,
-                    const QStringList &environment = {})
+// Runs `command` (the helper, alone or under strace) with the request, and `meanwhile` with its process id
+// once it has the request.
+HelperRun runHelper(const QStringList &command, const QByteArray &loaded, const QByteArray &text,
+                    const QStringList &environment = {}, const std::function<void(qint64)> &meanwhile = {})
 {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const QString &variable : environment)
         variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(variables);
-    process.start(program, {});
+    process.start(command.first(), command.mid(1));
     process.write(HelperAnswer::request(QString::fromUtf8(loaded), QString::fromUtf8(text)));
     process.closeWriteChannel();
+    if (meanwhile && process.waitForStarted())
+        meanwhile(process.processId());
     if (!process.waitForFinished(20000))
         return {};
     return {process.exitStatus() != QProcess::NormalExit, process.exitCode(), process.readAllStandardOutput()};
+}
+
+HelperRun runHelper(const QString &program, const QByteArray &loaded, const QByteArray &text,
+                    const QStringList &environment = {})
+{
+    return runHelper(QStringList{program}, loaded, text, environment);
+}
+
+// The helper under strace with `arguments` (its delay and fault injection), output thrown away unless an
+// argument says where.
+QStringList traced(const QStringList &arguments)
+{
+    return QStringList{u"/usr/bin/strace"_s, u"-f"_s, u"-qq"_s} + arguments +
+           QStringList{PrivilegedWriter::helperProgram()};
+}
+
+// Why strace cannot trace here, or nothing when it can.
+QString straceMissing()
+{
+    if (!QFileInfo(u"/usr/bin/strace"_s).isExecutable())
+        return u"strace is not installed"_s;
+    QProcess probe;
+    probe.start(u"/usr/bin/strace"_s, {u"-o"_s, u"/dev/null"_s, u"/bin/true"_s});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return u"strace cannot trace here: "_s + QString::fromUtf8(probe.readAllStandardError()).trimmed();
+    return {};
+}
+
+// Waits until a child of `tracer` (strace) sits in the system call `number`, as it does while strace holds
+// it there with a delay.
+bool waitForSystemCall(qint64 tracer, long number)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QByteArray children = readBytes(u"/proc/%1/task/%1/children"_s.arg(tracer)).trimmed();
+            for (const QByteArray &child : children.split(' ')) {
+                const QByteArray call = readBytes(u"/proc/"_s + QString::fromLatin1(child) + u"/syscall"_s);
+                if (!child.isEmpty() && call.split(' ').value(0) == QByteArray::number(number))
+                    return true;
+            }
+            return false;
+        },
+        10000);
 }
 
 QString faultsHelper()
@@ -83,21 +139,67 @@ bool nobodyReachesTheBuild()
     return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
-QStringList leftovers()
+QStringList leftovers(const QString &folder = u"/etc"_s)
 {
-    return QDir(u"/etc"_s).entryList({u"*.vandrell.*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(folder).entryList({u"*.vandrell.*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QList<QByteArray> linesWith(const QList<QByteArray> &lines, const QByteArray &part)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &line : lines) {
+        if (line.contains(part))
+            found.append(line);
+    }
+    return found;
+}
+
+const QString lockPath = u"/run/vandrell-hosts-helper.lock"_s;
+
+// What a write must keep of the file it replaces, and its inode, which it must not keep.
+struct Metadata {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    QMap<QByteArray, QByteArray> attributes;
+    ino_t inode = 0;
+    bool operator==(const Metadata &other) const
+    {
+        return mode == other.mode && owner == other.owner && group == other.group && attributes == other.attributes;
+    }
+};
+
+Metadata metadataOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (lstat(name.constData(), &info) != 0)
+        return {};
+    Metadata metadata{info.st_mode & 07777, info.st_uid, info.st_gid, {}, info.st_ino};
+    QByteArray names(65536, '\0');
+    const ssize_t size = llistxattr(name.constData(), names.data(), size_t(names.size()));
+    for (const QByteArray &attribute : names.left(std::max<ssize_t>(size, 0)).split('\0')) {
+        QByteArray value(65536, '\0');
+        const ssize_t length = lgetxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        if (!attribute.isEmpty() && length >= 0)
+            metadata.attributes.insert(attribute, value.left(length));
+    }
+    return metadata;
+}
+
+char *toString(const Metadata &metadata)
+{
+    QByteArray text = "mode " + QByteArray::number(metadata.mode, 8) + ", " + QByteArray::number(metadata.owner) + ':' +
+                      QByteArray::number(metadata.group);
+    for (auto it = metadata.attributes.begin(); it != metadata.attributes.end(); ++it)
+        text += ", " + it.key() + '=' + it.value().toHex();
+    return qstrdup(text.constData());
 }
 
 mode_t modeOf(const QString &path)
 {
     struct stat info {};
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-uid_t ownerOf(const QString &path)
-{
-    struct stat info {};
-    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
 }
 
 } // namespace
@@ -124,6 +226,12 @@ private slots:
         for (const QString &name : leftovers())
             QFile::remove(u"/etc/"_s + name);
         QFile::remove(u"/etc/hosts.real"_s);
+        for (const QString &made : {u"/etc/net"_s, u"/etc/net.old"_s, u"/etc/userdir"_s}) {
+            if (QFileInfo(made).isSymLink())
+                QFile::remove(made);
+            else
+                QDir(made).removeRecursively();
+        }
     }
 
     // The answers to requests the helper refuses before it looks at any file, as the program reads them.
@@ -160,17 +268,76 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
-    void writesTheFileItself()
+    // The new file has the old one's mode, owner and group, its POSIX ACL (system.posix_acl_access) and every
+    // other extended attribute: a restricted file stays restricted. It is a new file all the same, in place
+    // of the old one.
+    void keepsTheFilesOwnMetadata_data()
     {
-        QVERIFY(run({u"chown"_s, u"65534:65534"_s, hostsPath}));
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("acl");
+        QTest::addColumn<QByteArrayList>("attributes");
+        QTest::newRow("0644 root:root") << 0644 << 0 << 0 << QString() << QByteArrayList();
+        QTest::newRow("0640 root:adm") << 0640 << 0 << 4 << QString() << QByteArrayList();
+        QTest::newRow("0600 root:root") << 0600 << 0 << 0 << QString() << QByteArrayList();
+        QTest::newRow("0664 uid 1000") << 0664 << 1000 << 1000 << QString() << QByteArrayList();
+        QTest::newRow("0640 root:adm with an ACL") << 0640 << 0 << 4 << u"u:1000:r,g:50:rw"_s << QByteArrayList();
+        QTest::newRow("0600 with user. and trusted. attributes")
+            << 0600 << 0 << 0 << QString()
+            << QByteArrayList{"user.vandrell.note=kept", "trusted.vandrell.mark=\x01\x02"};
+        QTest::newRow("0664 uid 1000 with an ACL and attributes")
+            << 0664 << 1000 << 1000 << u"u:1001:rw"_s << QByteArrayList{"user.vandrell.note=kept"};
+    }
+
+    void keepsTheFilesOwnMetadata()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(QString, acl);
+        QFETCH(QByteArrayList, attributes);
+        const QByteArray path = QFile::encodeName(hostsPath);
+        QCOMPARE(chown(path.constData(), uid_t(owner), gid_t(group)), 0);
+        QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
+        if (!acl.isEmpty()) {
+            if (!QFileInfo(u"/usr/bin/setfacl"_s).isExecutable())
+                QSKIP("setfacl is not installed (package acl)");
+            if (!run({u"/usr/bin/setfacl"_s, u"-m"_s, acl, hostsPath}))
+                QSKIP("this file system keeps no POSIX ACL");
+        }
+        for (const QByteArray &attribute : attributes) {
+            const QByteArray name = attribute.left(attribute.indexOf('='));
+            const QByteArray value = attribute.mid(attribute.indexOf('=') + 1);
+            if (setxattr(path.constData(), name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+                QSKIP(qPrintable(u"this file system keeps no %1 attribute: %2"_s.arg(
+                    QString::fromLatin1(name.left(name.indexOf('.'))), qt_error_string(errno))));
+        }
+        const Metadata before = metadataOf(hostsPath);
+        QCOMPARE(before.attributes.size(), attributes.size() + (acl.isEmpty() ? 0 : 1));
+
         const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
         QCOMPARE(done.answer, "written\n"_ba);
         QCOMPARE(done.status, 0);
         QCOMPARE(readBytes(hostsPath), newFile);
-        QCOMPARE(modeOf(hostsPath), mode_t(0644));
-        QCOMPARE(ownerOf(hostsPath), uid_t(0));
+        const Metadata after = metadataOf(hostsPath);
+        QCOMPARE(after, before);
+        QVERIFY2(after.inode != before.inode, "the file must have been replaced, not written in place");
         QVERIFY2(!QFileInfo(hostsPath).isSymLink(), "a plain file stays a plain file");
         QCOMPARE(leftovers(), QStringList());
+    }
+
+    // Like every replacement by rename, a write leaves another name of the old file (a hard link) with the
+    // old text: that name is a file of its own from then on.
+    void anotherNameOfTheFileKeepsTheOldText()
+    {
+        QVERIFY(run({u"ln"_s, hostsPath, u"/etc/hosts.other-name"_s}));
+        const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
+        const QByteArray otherName = readBytes(u"/etc/hosts.other-name"_s);
+        QFile::remove(u"/etc/hosts.other-name"_s);
+        QCOMPARE(done.answer, "written\n"_ba);
+        QCOMPARE(readBytes(hostsPath), newFile);
+        QCOMPARE(otherName, oldFile);
     }
 
     // /etc/hosts -> hosts.real, as some systems set it up: the real file is replaced and the link stays.
@@ -210,6 +377,301 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
+    // Ways to the file that someone other than root could change, so that a link would lead the write to
+    // another file: refused before anything is opened for writing, and /etc/passwd, whose bytes the request
+    // gives as the loaded ones, stays as it is. A way root alone controls is written through. `setup` runs
+    // in /etc; kernels without openat2 (here made to fail with ENOSYS) take the same way.
+    void refusesAWayOthersCanChange_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("loadedFrom");
+        QTest::addColumn<bool>("withoutOpenat2");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("written");
+        const QString userFolder = u"rm hosts && mkdir userdir && chown 1000:1000 userdir && "
+                                   u"ln -s userdir/hosts hosts && ln -s ../passwd userdir/hosts"_s;
+        QTest::newRow("a link chain through a folder a user owns")
+            << userFolder << u"/etc/passwd"_s << false << "unsafe-path\n"_ba << QString();
+        QTest::newRow("the same without openat2")
+            << userFolder << u"/etc/passwd"_s << true << "unsafe-path\n"_ba << QString();
+        QTest::newRow("a link through a folder its group can write to")
+            << u"rm hosts && mkdir -m 775 net && ln -s ../passwd net/hosts && ln -s net/hosts hosts"_s
+            << u"/etc/passwd"_s << false << "unsafe-path\n"_ba << QString();
+        QTest::newRow("a link a user owns")
+            << u"mv hosts hosts.real && ln -s hosts.real hosts && chown -h 1000:1000 hosts"_s << u"/etc/hosts"_s
+            << false << "unsafe-path\n"_ba << QString();
+        QTest::newRow("a link into a folder root alone can change")
+            << u"mkdir -m 755 net && mv hosts net/hosts && ln -s net/hosts hosts"_s << u"/etc/hosts"_s << false
+            << "written\n"_ba << u"/etc/net/hosts"_s;
+        QTest::newRow("the same without openat2")
+            << u"mkdir -m 755 net && mv hosts net/hosts && ln -s net/hosts hosts"_s << u"/etc/hosts"_s << true
+            << "written\n"_ba << u"/etc/net/hosts"_s;
+    }
+
+    void refusesAWayOthersCanChange()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, loadedFrom);
+        QFETCH(bool, withoutOpenat2);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, written);
+        if (const QString missing = straceMissing(); withoutOpenat2 && !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(run({u"/bin/sh"_s, u"-c"_s, u"cd /etc && "_s + setup}));
+        const QByteArray passwd = readBytes(u"/etc/passwd"_s);
+        const QByteArray loaded = readBytes(loadedFrom);
+        const QString linkBefore = QFileInfo(hostsPath).symLinkTarget();
+        const QStringList command = withoutOpenat2
+                                        ? traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=openat2:error=ENOSYS"_s})
+                                        : QStringList{PrivilegedWriter::helperProgram()};
+        const HelperRun done = runHelper(command, loaded, newFile);
+        QCOMPARE(done.answer, answer);
+        QCOMPARE(readBytes(u"/etc/passwd"_s), passwd);
+        QCOMPARE(QFileInfo(hostsPath).symLinkTarget(), linkBefore);
+        if (!written.isEmpty())
+            QCOMPARE(readBytes(written), newFile);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // The folder on the way swapped for a link to a folder outside /etc while the helper runs (held by
+    // strace at one system call): before the way was followed, the link is seen and refused; once the
+    // helper holds the folder, the write stays in that folder, wherever it was moved, and nothing is written
+    // outside.
+    void folderSwappedForALinkDuringTheRun_data()
+    {
+        QTest::addColumn<QString>("heldAt");
+        QTest::addColumn<long>("call");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("while the lock is taken, before the way is followed")
+            << u"flock"_s << long(SYS_flock) << "link-outside-etc\n"_ba << QString();
+        QTest::newRow("while the new file is synced, after the way was followed")
+            << u"fsync"_s << long(SYS_fsync) << "written\n"_ba << u"/etc/net.old/hosts"_s;
+    }
+
+    void folderSwappedForALinkDuringTheRun()
+    {
+        QFETCH(QString, heldAt);
+        QFETCH(long, call);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, written);
+        if (const QString missing = straceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QTemporaryDir outside;
+        writeBytes(outside.filePath(u"hosts"_s), oldFile);
+        QVERIFY(run(
+            {u"/bin/sh"_s, u"-c"_s, u"cd /etc && mkdir -m 755 net && mv hosts net/hosts && ln -s net/hosts hosts"_s}));
+        bool swapped = false;
+        const HelperRun done =
+            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=%1:delay_enter=2000000:when=1"_s.arg(heldAt)}),
+                      oldFile, newFile, {}, [&](qint64 tracer) {
+                          swapped = waitForSystemCall(tracer, call) &&
+                                    run({u"/bin/sh"_s, u"-c"_s, u"mv /etc/net /etc/net.old && ln -s \"$0\" /etc/net"_s,
+                                         outside.path()});
+                      });
+        QVERIFY2(swapped, "the folder must have been swapped while the helper was held");
+        QCOMPARE(done.answer, answer);
+        QCOMPARE(readBytes(outside.filePath(u"hosts"_s)), oldFile);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hosts"_s});
+        if (!written.isEmpty())
+            QCOMPARE(readBytes(written), newFile);
+        QCOMPARE(leftovers(u"/etc/net.old"_s), QStringList());
+    }
+
+    // Another program changes the file at the last moment, after the helper's comparison, while strace holds
+    // the helper at the system call that puts the new file in place: the helper sees it, undoes the exchange
+    // and answers "conflict"; the other program's file is what is there.
+    void changeJustBeforeTheRenameIsKept_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("replaced by another file")
+            << u"printf '10.9.9.9 other.test\\n' > /etc/hosts.new && mv /etc/hosts.new /etc/hosts"_s;
+        QTest::newRow("changed in place") << u"printf '10.9.9.9 other.test\\n' >> /etc/hosts"_s;
+    }
+
+    void changeJustBeforeTheRenameIsKept()
+    {
+        QFETCH(QString, change);
+        if (const QString missing = straceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        bool changed = false;
+        const HelperRun done =
+            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat2:delay_enter=2000000:when=1"_s}),
+                      oldFile, newFile, {}, [&](qint64 tracer) {
+                          changed = waitForSystemCall(tracer, SYS_renameat2) && run({u"/bin/sh"_s, u"-c"_s, change});
+                      });
+        QVERIFY2(changed, "the file must have been changed while the helper was held");
+        const QByteArray theirs = readBytes(hostsPath);
+        QVERIFY(theirs.contains("other.test"));
+        QCOMPARE(done.answer, "conflict\n"_ba);
+        QCOMPARE(done.status, 6);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // A device node, a FIFO or a folder at /etc/hosts is refused on its type, seen without opening it:
+    // strace's record shows no open of it other than one that only finds it (O_PATH).
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::newRow("a character device") << u"mknod /etc/hosts c 1 3"_s;
+        QTest::newRow("a FIFO") << u"mkfifo /etc/hosts"_s;
+        QTest::newRow("a folder") << u"mkdir /etc/hosts"_s;
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, make);
+        QVERIFY(QFile::remove(hostsPath));
+        QVERIFY(run({u"/bin/sh"_s, u"-c"_s, make}));
+        const auto removeIt = qScopeGuard([] {
+            QDir(hostsPath).removeRecursively();
+            QFile::remove(hostsPath);
+        });
+        struct stat before {};
+        QCOMPARE(lstat("/etc/hosts", &before), 0);
+        const bool tracing = straceMissing().isEmpty();
+        QTemporaryDir dir;
+        const QString record = dir.filePath(u"record"_s);
+        const HelperRun done =
+            tracing ? runHelper(traced({u"-o"_s, record, u"-e"_s, u"trace=open,openat,openat2"_s}), oldFile, newFile)
+                    : runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
+        struct stat after {};
+        QCOMPARE(lstat("/etc/hosts", &after), 0);
+        QCOMPARE(done.answer, "not-a-file\n"_ba);
+        QCOMPARE(done.status, 11);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(leftovers(), QStringList());
+        if (!tracing)
+            QSKIP(qPrintable(u"the answer is right; whether it was opened needs strace: "_s + straceMissing()));
+        const QList<QByteArray> calls = readBytes(record).split('\n');
+        QVERIFY2(!linesWith(calls, "\"hosts\"").isEmpty(), "the record must show the helper finding the file");
+        for (const QByteArray &line : linesWith(calls, "\"hosts\""))
+            QVERIFY2(line.contains("O_PATH"), line.constData());
+    }
+
+    // The lock is a root-owned file of mode 0600 that no other user can open: locks another user takes on
+    // /etc or /etc/hosts hold no write up.
+    void lockHeldByAnotherUserHoldsNothingUp()
+    {
+        if (!QFile::exists(u"/usr/bin/setpriv"_s) || !QFile::exists(u"/usr/bin/flock"_s))
+            QSKIP("setpriv or flock is not installed");
+        QProcess holder;
+        holder.start(u"/usr/bin/setpriv"_s,
+                     {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"/usr/bin/flock"_s, u"-o"_s,
+                      u"/etc"_s, u"/usr/bin/flock"_s, u"-o"_s, hostsPath, u"sleep"_s, u"20"_s});
+        const auto release = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished();
+        });
+        QVERIFY2(QTest::qWaitFor(
+                     [] {
+                         return !run({u"/usr/bin/flock"_s, u"-n"_s, u"/etc"_s, u"true"_s});
+                     },
+                     10000),
+                 "nobody must hold a lock on /etc");
+        QElapsedTimer timer;
+        timer.start();
+        const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
+        QCOMPARE(done.answer, "written\n"_ba);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"the write took %1 ms"_s.arg(timer.elapsed())));
+
+        const Metadata lock = metadataOf(lockPath);
+        QCOMPARE(lock.mode, mode_t(0600));
+        QCOMPARE(lock.owner, uid_t(0));
+        QVERIFY2(!run({u"/usr/bin/setpriv"_s, u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,
+                       u"/usr/bin/flock"_s, u"-n"_s, lockPath, u"true"_s}),
+                 "another user must not be able to take the helper's lock");
+    }
+
+    // A lock held by another write for longer than the helper waits ends in "busy" after the wait (shortened
+    // in the test variant), with the file as it was.
+    void lockHeldTooLongIsBusy()
+    {
+        if (!QFile::exists(u"/usr/bin/flock"_s))
+            QSKIP("flock is not installed");
+        const int made = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(made >= 0);
+        close(made);
+        QProcess holder;
+        holder.start(u"/usr/bin/flock"_s, {u"-o"_s, lockPath, u"sleep"_s, u"20"_s});
+        const auto release = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished();
+        });
+        QVERIFY2(QTest::qWaitFor(
+                     [] {
+                         return !run({u"/usr/bin/flock"_s, u"-n"_s, lockPath, u"true"_s});
+                     },
+                     10000),
+                 "the test must hold the helper's lock");
+        QElapsedTimer timer;
+        timer.start();
+        const HelperRun done = runHelper(faultsHelper(), oldFile, newFile, {u"VANDRELL_HELPER_LOCK_WAIT_MS=300"_s});
+        const qint64 waited = timer.elapsed();
+        QCOMPARE(done.answer, "busy\n"_ba);
+        QCOMPARE(done.status, 12);
+        QVERIFY2(waited >= 300 && waited < 5000, qPrintable(u"the helper waited %1 ms"_s.arg(waited)));
+        QCOMPARE(readBytes(hostsPath), oldFile);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // The cache tool (here a script standing in for resolvectl) starts with every signal at its default,
+    // none blocked and no descriptor beyond 0-2, though the helper ignores some signals and was started
+    // with one blocked and a descriptor open.
+    void cacheToolStartsClean()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString tool = dir.filePath(u"resolvectl"_s);
+        writeBytes(tool, "#!/bin/sh\ncat /proc/self/status > " + QFile::encodeName(dir.filePath(u"status"_s)) +
+                             "\nexec ls /proc/self/fd > " + QFile::encodeName(dir.filePath(u"descriptors"_s)) + "\n");
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QStringList undo;
+        const auto undoMounts = qScopeGuard([&] {
+            for (const QString &mountPoint : undo)
+                run({u"umount"_s, u"--lazy"_s, mountPoint});
+        });
+        if (QFileInfo::exists(u"/usr/bin/resolvectl"_s)) {
+            QVERIFY(run({u"mount"_s, u"--bind"_s, tool, u"/usr/bin/resolvectl"_s}));
+            undo.prepend(u"/usr/bin/resolvectl"_s);
+        } else {
+            // An overlay of /usr/bin that adds the tool.
+            const QString folder = QFileInfo(u"/usr/bin"_s).canonicalFilePath();
+            QVERIFY(QDir().mkpath(dir.filePath(u"upper"_s)) && QDir().mkpath(dir.filePath(u"work"_s)));
+            QVERIFY(QFile::copy(tool, dir.filePath(u"upper/resolvectl"_s)));
+            QVERIFY(run(
+                {u"mount"_s, u"-t"_s, u"overlay"_s, u"overlay"_s, u"-o"_s,
+                 u"lowerdir=%1,upperdir=%2,workdir=%3"_s.arg(folder, dir.filePath(u"upper"_s), dir.filePath(u"work"_s)),
+                 folder}));
+            undo.prepend(folder);
+        }
+
+        QProcess helper;
+        helper.setChildProcessModifier([] {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGUSR1);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
+            const int fd = open("/etc/passwd", O_RDONLY);
+            if (fd >= 0 && fd != 7) {
+                dup2(fd, 7);
+                close(fd);
+            }
+        });
+        helper.start(PrivilegedWriter::helperProgram(), {});
+        helper.write(HelperAnswer::request(QString::fromUtf8(oldFile), QString::fromUtf8(newFile)));
+        helper.closeWriteChannel();
+        QVERIFY(helper.waitForFinished(20000));
+        QCOMPARE(helper.readAllStandardOutput(), "written\n"_ba);
+
+        const QList<QByteArray> status = readBytes(dir.filePath(u"status"_s)).split('\n');
+        QVERIFY2(!linesWith(status, "SigIgn:").isEmpty(), "the tool must have run");
+        QCOMPARE(linesWith(status, "SigIgn:").value(0).simplified(), "SigIgn: 0000000000000000"_ba);
+        QCOMPARE(linesWith(status, "SigBlk:").value(0).simplified(), "SigBlk: 0000000000000000"_ba);
+        // ls's own descriptor of the folder it lists is the only one beyond 0-2.
+        QCOMPARE(readBytes(dir.filePath(u"descriptors"_s)), "0\n1\n2\n3\n"_ba);
+    }
+
     // Container runtimes bind-mount a file over /etc/hosts: it cannot be renamed over.
     void refusesABindMountedFile()
     {
@@ -246,20 +708,28 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
-    // A failing step before the rename: the old file stays and so does nothing else.
-    void failingStepKeepsTheOldFile_data()
+    // A failing step: the answer names it with its error. Before the rename the old file stays and so does
+    // nothing else; a folder that cannot be synced after it is a failure too, with the new file in place.
+    void failingStep_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("sync fails") << u"VANDRELL_HELPER_FAIL=sync"_s << "failed sync 5\n"_ba;
-        QTest::newRow("rename fails") << u"VANDRELL_HELPER_FAIL=rename"_s << "failed rename 5\n"_ba;
-        QTest::newRow("read-only /etc") << QString() << "failed create 30\n"_ba;
+        QTest::addColumn<QByteArray>("afterwards");
+        for (const char *step : {"lock", "resolve", "read", "create", "write", "mode", "label", "sync", "rename"}) {
+            QTest::addRow("%s fails", step)
+                << u"VANDRELL_HELPER_FAIL="_s + QLatin1String(step) << "failed "_ba + step + " 5\n"
+                << oldFile;
+        }
+        QTest::newRow("read-only /etc") << QString() << "failed create 30\n"_ba << oldFile;
+        QTest::newRow("the folder's sync fails")
+            << u"VANDRELL_HELPER_FAIL=sync-folder"_s << "failed sync-folder 5\n"_ba << newFile;
     }
 
-    void failingStepKeepsTheOldFile()
+    void failingStep()
     {
         QFETCH(QString, fault);
         QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, afterwards);
         if (fault.isEmpty())
             QVERIFY(run({u"mount"_s, u"-o"_s, u"remount,bind,ro"_s, u"/etc"_s}));
         const HelperRun done = runHelper(faultsHelper(), oldFile, newFile, {fault});
@@ -267,7 +737,7 @@ private slots:
             QVERIFY(run({u"mount"_s, u"-o"_s, u"remount,bind,rw"_s, u"/etc"_s}));
         QCOMPARE(done.answer, answer);
         QCOMPARE(done.status, 9);
-        QCOMPARE(readBytes(hostsPath), oldFile);
+        QCOMPARE(readBytes(hostsPath), afterwards);
         QCOMPARE(leftovers(), QStringList());
     }
 

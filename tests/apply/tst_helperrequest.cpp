@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The helper's request parsing, every refusal it can give before touching a file, and where the links of a
-// hosts file lead: the helper's own code, in process, on small inputs and a temporary folder.
+// hosts file lead: the helper's own code, in process, on small inputs and a temporary folder (as root).
 #include "HostsTarget.h"
 #include "Request.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using HelperProtocol::Answer;
@@ -112,33 +116,55 @@ private slots:
     }
 
     // Where the hosts file leads, in a temporary folder standing for /etc; `expected` is the file worked on,
-    // relative to that folder, or empty when the answer is a refusal.
+    // relative to that folder, or empty when the answer is a refusal. Every folder on the way must be root's
+    // alone, so the folder is made as root under /run.
     void target_data()
     {
         QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("unsafe");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<Answer>("refusal");
-        QTest::newRow("a plain file") << QString() << u"hosts"_s << Answer::Written;
-        QTest::newRow("a link to a file beside it") << u"hosts.real"_s << u"hosts.real"_s << Answer::Written;
-        QTest::newRow("an absolute link inside") << u"{etc}/hosts.real"_s << u"hosts.real"_s << Answer::Written;
-        QTest::newRow("a link into a subfolder") << u"sub/hosts"_s << u"sub/hosts"_s << Answer::Written;
-        QTest::newRow("a chain of links inside") << u"chain"_s << u"hosts.real"_s << Answer::Written;
-        QTest::newRow("a link outside") << u"{out}/hosts"_s << QString() << Answer::LinkOutsideEtc;
-        QTest::newRow("a link out through ..") << u"../outside/hosts"_s << QString() << Answer::LinkOutsideEtc;
+        QTest::newRow("a plain file") << QString() << QString() << u"hosts"_s << Answer::Written;
+        QTest::newRow("a link to a file beside it")
+            << u"hosts.real"_s << QString() << u"hosts.real"_s << Answer::Written;
+        QTest::newRow("an absolute link inside")
+            << u"{etc}/hosts.real"_s << QString() << u"hosts.real"_s << Answer::Written;
+        QTest::newRow("a link into a subfolder") << u"sub/hosts"_s << QString() << u"sub/hosts"_s << Answer::Written;
+        QTest::newRow("a link down and back up")
+            << u"sub/../hosts.real"_s << QString() << u"hosts.real"_s << Answer::Written;
+        QTest::newRow("a chain of links inside") << u"chain"_s << QString() << u"hosts.real"_s << Answer::Written;
+        QTest::newRow("a link outside") << u"{out}/hosts"_s << QString() << QString() << Answer::LinkOutsideEtc;
+        QTest::newRow("a link out through ..")
+            << u"../outside/hosts"_s << QString() << QString() << Answer::LinkOutsideEtc;
         QTest::newRow("a link into a folder whose name starts like it")
-            << u"{etc}-other/hosts"_s << QString() << Answer::LinkOutsideEtc;
-        QTest::newRow("a chain that ends outside") << u"to-outside"_s << QString() << Answer::LinkOutsideEtc;
-        QTest::newRow("a link to the folder itself") << u"."_s << QString() << Answer::LinkOutsideEtc;
-        QTest::newRow("a link that leads nowhere") << u"missing"_s << QString() << Answer::Conflict;
-        QTest::newRow("no file at all") << u"-"_s << QString() << Answer::Conflict;
+            << u"{etc}-other/hosts"_s << QString() << QString() << Answer::LinkOutsideEtc;
+        QTest::newRow("a chain that ends outside")
+            << u"to-outside"_s << QString() << QString() << Answer::LinkOutsideEtc;
+        QTest::newRow("a link to the folder itself") << u"."_s << QString() << QString() << Answer::NotAFile;
+        QTest::newRow("a link to a FIFO") << u"fifo"_s << QString() << QString() << Answer::NotAFile;
+        QTest::newRow("a link that leads nowhere") << u"missing"_s << QString() << QString() << Answer::Conflict;
+        QTest::newRow("no file at all") << u"-"_s << QString() << QString() << Answer::Conflict;
+        QTest::newRow("a link into a folder another user owns")
+            << u"sub/hosts"_s << u"owner sub"_s << QString() << Answer::UnsafePath;
+        QTest::newRow("a link into a folder its group can write to")
+            << u"sub/hosts"_s << u"mode sub"_s << QString() << Answer::UnsafePath;
+        QTest::newRow("a link another user owns") << u"chain"_s << u"owner chain"_s << QString() << Answer::UnsafePath;
+        QTest::newRow("a plain file in a folder others can write to")
+            << QString() << u"mode ."_s << QString() << Answer::UnsafePath;
     }
 
     void target()
     {
         QFETCH(QString, link);
+        QFETCH(QString, unsafe);
         QFETCH(QString, expected);
         QFETCH(Answer, refusal);
-        QTemporaryDir dir;
+        if (geteuid() != 0)
+            QSKIP("the folders on the way must belong to root: this needs root");
+        QTemporaryDir dir(u"/run/vandrell-target-XXXXXX"_s);
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
         const QString etc = QDir(dir.path()).canonicalPath() + u"/etc"_s;
         const QString outside = dir.filePath(u"outside"_s);
         for (const QString &folder : {etc + u"/sub"_s, outside, etc + u"-other"_s})
@@ -150,12 +176,20 @@ private slots:
         }
         QVERIFY(QFile::link(u"hosts.real"_s, etc + u"/chain"_s));
         QVERIFY(QFile::link(outside + u"/hosts"_s, etc + u"/to-outside"_s));
+        QCOMPARE(mkfifo(QFile::encodeName(etc + u"/fifo"_s).constData(), 0644), 0);
         if (link.isEmpty()) {
             QFile plain(etc + u"/hosts"_s);
             QVERIFY(plain.open(QIODevice::WriteOnly));
         } else if (link != u"-") {
             const QString to = QString(link).replace(u"{etc}"_s, etc).replace(u"{out}"_s, outside);
             QVERIFY(QFile::link(to, etc + u"/hosts"_s));
+        }
+        if (!unsafe.isEmpty()) {
+            const QByteArray path = QFile::encodeName(etc + u'/' + unsafe.section(u' ', 1));
+            if (unsafe.startsWith(u"owner"_s))
+                QCOMPARE(lchown(path.constData(), 65534, 65534), 0);
+            else
+                QCOMPARE(chmod(path.constData(), 0775), 0);
         }
 
         const auto resolved = Helper::resolveTarget(etc.toStdString(), "hosts");
@@ -165,8 +199,20 @@ private slots:
         } else {
             QVERIFY2(std::holds_alternative<Helper::Target>(resolved), "the target must be found");
             const Helper::Target &found = std::get<Helper::Target>(resolved);
-            QCOMPARE(QString::fromStdString(found.folder + '/' + found.name), etc + u'/' + expected);
+            QCOMPARE(QString::fromStdString(found.name), expected.section(u'/', -1));
+            QVERIFY2(isSameFile(found.file.get(), etc + u'/' + expected), "the descriptor must be the expected file");
+            QVERIFY2(isSameFile(found.folder.get(), QFileInfo(etc + u'/' + expected).path()),
+                     "the folder's descriptor must be the expected file's folder");
         }
+    }
+
+private:
+    static bool isSameFile(int fd, const QString &path)
+    {
+        struct stat byDescriptor {};
+        struct stat byPath {};
+        return fstat(fd, &byDescriptor) == 0 && lstat(QFile::encodeName(path).constData(), &byPath) == 0 &&
+               byDescriptor.st_dev == byPath.st_dev && byDescriptor.st_ino == byPath.st_ino;
     }
 };
 

@@ -69,6 +69,9 @@ private slots:
     void init()
     {
         writeBytes(hostsPath, oldFile);
+        // The write keeps the file's own mode: the one the retry expects.
+        QVERIFY(QFile::setPermissions(hostsPath,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         for (const QString &name : leftoverTempFiles())
             QVERIFY(QFile::remove(u"/etc/"_s + name));
         m_fixture = std::make_unique<ApplyFixture>();
@@ -192,7 +195,7 @@ private:
         QVERIFY(waitForApply(*m_store));
     }
 
-    // Success clears the message, reloads the written file and leaves it owned by root with mode 644.
+    // Success clears the message, reloads the written file and leaves it as it was, owned by root with mode 644.
     void applyAgainAndExpectTheStagedFile()
     {
         // Backups are named by the second; a new folder keeps the retry from meeting the first one's name.

@@ -74,7 +74,8 @@ FileState fileState(const QString &path)
     return {info.st_mode & 07777, info.st_uid, info.st_gid};
 }
 
-// Replaces /etc/hosts by `content`, owned by nobody with mode 600, so that the script's mode and owner show.
+// Replaces /etc/hosts by `content`, owned by nobody with mode 600, so that a write that does not keep the
+// file's own mode and owner shows.
 void prepareHosts(const QByteArray &content)
 {
     writeBytes(hostsPath, content);
@@ -131,9 +132,9 @@ private slots:
         QVERIFY2(!run.failure, qPrintable(run.message()));
         QCOMPARE(readBytes(hostsPath), written);
         const FileState state = fileState(hostsPath);
-        QCOMPARE(state.mode, mode_t(0644));
-        QCOMPARE(state.owner, uid_t(0));
-        QCOMPARE(state.group, gid_t(0));
+        QCOMPARE(state.mode, mode_t(0600));
+        QCOMPARE(state.owner, uid_t(65534));
+        QCOMPARE(state.group, gid_t(65534));
         QCOMPARE(leftoverTemporaryFiles(), QStringList());
         QVERIFY2(!QFile::exists(u"/etc/ran"_s), "nothing of the file's text is ever run");
     }
@@ -198,7 +199,7 @@ private slots:
         const WriteRun written = runWrite(u"127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"_s, pkexecStep(), loaded);
         QVERIFY2(!written.failure, qPrintable(written.message()));
         QCOMPARE(readBytes(hostsPath), QByteArray("127.0.0.1\tlocalhost\n127.0.0.1\tmyapp.test\n"));
-        QCOMPARE(fileState(hostsPath).mode, mode_t(0644));
+        QCOMPARE(fileState(hostsPath).mode, mode_t(0600));
         QCOMPARE(resolve(u"myapp.test"_s), u"127.0.0.1"_s);
 
         QVERIFY(shell(u"mount -o remount,bind,ro /etc"_s));

@@ -4,14 +4,13 @@
 #include "FaultPoints.h"
 
 #include <cerrno>
-#include <cstring>
-#include <optional>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -24,41 +23,41 @@ using HelperProtocol::Step;
 
 namespace {
 
-constexpr const char *labelAttribute = "security.selinux";
 constexpr std::size_t randomLength = 6;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor() { reset(); }
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void adopt(int fd)
-    {
-        reset();
-        m_fd = fd;
-    }
-    // Closes now; the errno of a failed close, or 0.
-    int reset()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return fd >= 0 && close(fd) != 0 ? errno : 0;
-    }
-
-private:
-    int m_fd;
-};
 
 std::string temporaryPrefix(const std::string &name)
 {
     return name + ".vandrell.";
 }
 
-// Only run under the folder's lock, so no other helper is writing any of these.
+// 0 for a call that returned 0, otherwise its errno.
+int errorOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+// Runs `call` (returning 0 or an errno) unless a failure of `step` is injected; the errno, or 0.
+template<typename Call> int runStep(Step step, Call call)
+{
+    if (const int injected = injectedFailure(step))
+        return injected;
+    return call();
+}
+
+bool isSameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in `folder` is the file `status` describes.
+bool isAt(int folder, const std::string &name, const struct stat &status)
+{
+    struct stat info {};
+    return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(info, status);
+}
+
+// Only run under the lock, so no other helper is writing any of these; and only root can make names in this
+// folder, so every such name is a helper's.
 void removeLeftovers(int folder, const std::string &name)
 {
     const int copy = dup(folder);
@@ -75,65 +74,94 @@ void removeLeftovers(int folder, const std::string &name)
         if (entryName.size() != prefix.size() + randomLength || !entryName.starts_with(prefix))
             continue;
         struct stat info {};
-        if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == geteuid())
+        if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             unlinkat(folder, entry->d_name, 0);
     }
     closedir(entries);
 }
 
-struct CurrentFile {
-    std::string bytes;
-    std::optional<std::string> label;
-};
-
-// At most `limit` bytes of the file, and its label; a file that is gone or no longer a plain file is a
-// conflict.
-std::variant<CurrentFile, Outcome> readCurrent(int folder, const std::string &name, std::size_t limit)
+// Whether `fd` holds exactly `bytes`, read from its start; the errno of a failed read.
+std::variant<bool, int> holdsExactly(int fd, std::string_view bytes)
 {
-    const FileDescriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    char buffer[65536];
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return bytes.empty();
+        if (std::size_t(got) > bytes.size() ||
+            std::string_view(buffer, std::size_t(got)) != bytes.substr(0, std::size_t(got)))
+            return false;
+        bytes.remove_prefix(std::size_t(got));
+        offset += got;
+    }
+}
+
+// The target file, open for reading, provided it is still the file that was found and holds exactly the
+// loaded bytes. Opened without blocking and without taking a terminal, though only a regular file gets here.
+std::variant<FileDescriptor, Outcome> openLoadedFile(const Target &target, const std::string &loaded)
+{
+    if (const int injected = injectedFailure(Step::Read))
+        return failed(Step::Read, injected);
+    FileDescriptor file(
+        openat(target.folder.get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file)
         return errno == ENOENT || errno == ELOOP ? Outcome{Answer::Conflict} : failed(Step::Read, errno);
     struct stat info {};
     if (fstat(file.get(), &info) != 0)
         return failed(Step::Read, errno);
-    if (!S_ISREG(info.st_mode))
+    if (!isSameFile(info, target.status))
         return Outcome{Answer::Conflict};
-
-    CurrentFile current;
-    char buffer[65536];
-    while (current.bytes.size() < limit) {
-        const ssize_t got = read(file.get(), buffer, std::min(sizeof buffer, limit - current.bytes.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return failed(Step::Read, errno);
-        if (got == 0)
-            break;
-        current.bytes.append(buffer, std::size_t(got));
-    }
-
-    const ssize_t size = fgetxattr(file.get(), labelAttribute, nullptr, 0);
-    if (size > 0) {
-        std::string label(std::size_t(size), '\0');
-        const ssize_t got = fgetxattr(file.get(), labelAttribute, label.data(), label.size());
-        if (got < 0)
-            return failed(Step::Label, errno);
-        label.resize(std::size_t(got));
-        current.label = std::move(label);
-    } else if (size < 0 && errno != ENODATA && errno != ENOTSUP) {
-        return failed(Step::Label, errno);
-    }
-    return current;
+    const std::variant<bool, int> same = holdsExactly(file.get(), loaded);
+    if (const int *error = std::get_if<int>(&same))
+        return failed(Step::Read, *error);
+    if (!std::get<bool>(same))
+        return Outcome{Answer::Conflict};
+    return file;
 }
 
-// Whether the file still holds exactly the loaded bytes; an outcome when it does not or cannot be read.
-std::variant<CurrentFile, Outcome> unchangedFile(int folder, const std::string &name, const std::string &loaded)
+// Every extended attribute of `from` on `to`: the POSIX ACL (system.posix_acl_access), security labels,
+// trusted.* and user.* attributes; the errno of the first that cannot be copied, or 0.
+int copyAttributes(int from, int to)
 {
-    std::variant<CurrentFile, Outcome> current = readCurrent(folder, name, loaded.size() + 1);
-    if (const CurrentFile *file = std::get_if<CurrentFile>(&current); file && file->bytes != loaded)
-        return Outcome{Answer::Conflict};
-    return current;
+    std::string names;
+    for (ssize_t size = flistxattr(from, nullptr, 0);; size = flistxattr(from, nullptr, 0)) {
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno;
+        names.resize(std::size_t(size));
+        size = flistxattr(from, names.data(), names.size());
+        if (size >= 0) {
+            names.resize(std::size_t(size));
+            break;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    std::string value;
+    for (std::size_t start = 0; start < names.size(); start = names.find('\0', start) + 1) {
+        const char *name = names.c_str() + start;
+        ssize_t size = 0;
+        while (true) {
+            size = fgetxattr(from, name, nullptr, 0);
+            if (size < 0)
+                break;
+            value.resize(std::size_t(size));
+            size = fgetxattr(from, name, value.data(), value.size());
+            if (size >= 0 || errno != ERANGE)
+                break;
+        }
+        if (size < 0 && errno == ENODATA)
+            continue;
+        if (size < 0)
+            return errno;
+        if (fsetxattr(to, name, value.data(), std::size_t(size), 0) != 0)
+            return errno;
+    }
+    return 0;
 }
 
 std::string randomSuffix()
@@ -151,7 +179,8 @@ std::string randomSuffix()
     return suffix;
 }
 
-// The new file beside the target, removed again unless it was renamed into place.
+// The new file beside the target. Whatever has its name at the end is removed, unless told otherwise: after
+// a failure that is the new file, after the exchange with the target the old one.
 class TemporaryFile {
 public:
     explicit TemporaryFile(int folder)
@@ -159,12 +188,7 @@ public:
     {}
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
-    ~TemporaryFile()
-    {
-        m_file.reset();
-        if (!m_name.empty())
-            unlinkat(m_folder, m_name.c_str(), 0);
-    }
+    ~TemporaryFile() { remove(); }
 
     // The errno of a failed create, or 0.
     int create(const std::string &prefix)
@@ -186,7 +210,14 @@ public:
     int fd() const { return m_file.get(); }
     const std::string &name() const { return m_name; }
     int close() { return m_file.reset(); }
-    void renamed() { m_name.clear(); }
+    void keep() { m_name.clear(); }
+    void remove()
+    {
+        m_file.reset();
+        if (!m_name.empty())
+            unlinkat(m_folder, m_name.c_str(), 0);
+        m_name.clear();
+    }
 
 private:
     int m_folder;
@@ -207,66 +238,111 @@ int writeAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Runs `call` (a system call returning 0 on success) unless a failure of `step` is injected; the errno it
-// failed with, or 0.
-template<typename Call> int runStep(Step step, Call call)
+// Whether the file under `name` is the compared one (`current`, as `status`) with the loaded bytes still.
+bool stillLoaded(int folder, const std::string &name, int current, const struct stat &status, std::string_view loaded)
 {
-    if (const int injected = injectedFailure(step))
-        return injected;
-    return call() == 0 ? 0 : errno;
+    if (!isAt(folder, name, status))
+        return false;
+    const std::variant<bool, int> same = holdsExactly(current, loaded);
+    return std::holds_alternative<bool>(same) && std::get<bool>(same);
+}
+
+// Puts the new file (`fresh`, as `freshStatus`) at the target's name, provided what it replaces is the file
+// that was compared (`current`, as `currentStatus`) and still holds the loaded bytes.
+//
+// The two names are exchanged in one step, and the file that was displaced is checked afterwards: a
+// replacement or an in-place change by another program up to the exchange is seen, and the exchange is
+// undone, so that it is never overwritten whatever the timing. What the other program writes into its open
+// old file after the exchange goes to a file that is no longer /etc/hosts, as after any replacement.
+//
+// File systems without the exchange (RENAME_EXCHANGE: EINVAL, on some network and FUSE file systems; ENOSYS
+// before Linux 3.15) get the check right before a plain rename instead: a change made before that check is
+// never overwritten, one in the microseconds between the check and the rename can be.
+Outcome putInPlace(const Target &target, TemporaryFile &fresh, const struct stat &freshStatus, int current,
+                   const struct stat &currentStatus, std::string_view loaded)
+{
+    const int folder = target.folder.get();
+    const char *freshName = fresh.name().c_str();
+    const char *name = target.name.c_str();
+    const int error =
+        runStep(Step::Rename, [&] { return errorOf(renameat2(folder, freshName, folder, name, RENAME_EXCHANGE)); });
+    if (error == EINVAL || error == ENOSYS) {
+        if (!stillLoaded(folder, target.name, current, currentStatus, loaded))
+            return Outcome{Answer::Conflict};
+        if (const int renameError = errorOf(renameat(folder, freshName, folder, name)))
+            return renameError == EBUSY ? Outcome{Answer::MountPoint} : failed(Step::Rename, renameError);
+        fresh.keep();
+        return {};
+    }
+    if (error == EBUSY)
+        return Outcome{Answer::MountPoint};
+    if (error)
+        return failed(Step::Rename, error);
+
+    // The old file has the temporary name now, and goes with it.
+    if (stillLoaded(folder, fresh.name(), current, currentStatus, loaded))
+        return {};
+    // Another program's file was displaced: it goes back. Should yet another file have taken the name
+    // meanwhile, that one is put back in its place too, and the displaced older one goes.
+    if (const int backError = errorOf(renameat2(folder, freshName, folder, name, RENAME_EXCHANGE))) {
+        fresh.keep();
+        return failed(Step::Rename, backError);
+    }
+    if (!isAt(folder, fresh.name(), freshStatus) && renameat2(folder, freshName, folder, name, RENAME_EXCHANGE) != 0)
+        fresh.keep();
+    return Outcome{Answer::Conflict};
 }
 
 } // namespace
 
 Outcome replaceFile(const Target &target, const Request &request)
 {
-    const FileDescriptor folder(open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder)
-        return failed(Step::Lock, errno);
-    if (flock(folder.get(), LOCK_EX) != 0)
-        return failed(Step::Lock, errno);
-    removeLeftovers(folder.get(), target.name);
+    const int folder = target.folder.get();
+    removeLeftovers(folder, target.name);
 
-    std::variant<CurrentFile, Outcome> current = unchangedFile(folder.get(), target.name, request.loaded);
-    if (const Outcome *outcome = std::get_if<Outcome>(&current))
+    std::variant<FileDescriptor, Outcome> opened = openLoadedFile(target, request.loaded);
+    if (const Outcome *outcome = std::get_if<Outcome>(&opened))
         return *outcome;
-    const std::optional<std::string> label = std::get<CurrentFile>(current).label;
+    const FileDescriptor current = std::move(std::get<FileDescriptor>(opened));
+    const struct stat &old = target.status;
 
-    TemporaryFile fresh(folder.get());
-    if (const int error = fresh.create(temporaryPrefix(target.name)))
+    TemporaryFile fresh(folder);
+    if (const int error = runStep(Step::Create, [&] { return fresh.create(temporaryPrefix(target.name)); }))
         return failed(Step::Create, error);
     reached(FaultPoint::AfterCreate);
 
-    if (const int error = writeAll(fresh.fd(), request.text))
+    if (const int error = runStep(Step::Write, [&] { return writeAll(fresh.fd(), request.text); }))
         return failed(Step::Write, error);
     reached(FaultPoint::AfterWrite);
-    if (fchmod(fresh.fd(), 0644) != 0 || fchown(fresh.fd(), 0, 0) != 0)
-        return failed(Step::Mode, errno);
-    if (label && fsetxattr(fresh.fd(), labelAttribute, label->data(), label->size(), 0) != 0)
-        return failed(Step::Label, errno);
-    if (const int error = runStep(Step::Sync, [&] { return fsync(fresh.fd()); }))
+    // The old file's owner, group and mode, in that order: a change of owner clears the set-id bits.
+    if (const int error = runStep(Step::Mode, [&] {
+            if (fchown(fresh.fd(), old.st_uid, old.st_gid) != 0)
+                return errno;
+            return errorOf(fchmod(fresh.fd(), old.st_mode & 07777));
+        }))
+        return failed(Step::Mode, error);
+    if (const int error = runStep(Step::Label, [&] { return copyAttributes(current.get(), fresh.fd()); }))
+        return failed(Step::Label, error);
+    if (const int error = runStep(Step::Sync, [&] { return errorOf(fsync(fresh.fd())); }))
         return failed(Step::Sync, error);
+    struct stat freshStatus {};
+    if (fstat(fresh.fd(), &freshStatus) != 0)
+        return failed(Step::Write, errno);
     if (const int error = fresh.close())
         return failed(Step::Write, error);
     reached(FaultPoint::AfterSync);
 
-    // Once more just before the rename: a change made while the new file was written is not overwritten.
-    current = unchangedFile(folder.get(), target.name, request.loaded);
-    if (const Outcome *outcome = std::get_if<Outcome>(&current))
-        return *outcome;
-
-    const int renameError = runStep(
-        Step::Rename, [&] { return renameat(folder.get(), fresh.name().c_str(), folder.get(), target.name.c_str()); });
-    if (renameError == EBUSY)
-        return Outcome{Answer::MountPoint};
-    if (renameError)
-        return failed(Step::Rename, renameError);
-    fresh.renamed();
+    const Outcome placed = putInPlace(target, fresh, freshStatus, current.get(), old, request.loaded);
+    if (placed.answer != Answer::Written)
+        return placed;
+    fresh.remove();
     reached(FaultPoint::AfterRename);
 
-    // The rename is done and visible; a folder that cannot be synced (some file systems refuse) changes
-    // nothing about that.
-    fsync(folder.get());
+    // The new file is in place and readers see it, but only a synced folder keeps it there through a power
+    // cut. File systems that cannot sync a folder at all say so with these errors, and need no such sync.
+    const int error = runStep(Step::SyncFolder, [&] { return errorOf(fsync(folder)); });
+    if (error && error != EINVAL && error != EROFS && error != ENOTSUP)
+        return failed(Step::SyncFolder, error);
     return {};
 }
 

@@ -10,4 +10,9 @@ int injectedFailure(HelperProtocol::Step)
     return 0;
 }
 
+std::chrono::milliseconds lockWait(std::chrono::milliseconds normal)
+{
+    return normal;
+}
+
 } // namespace Helper

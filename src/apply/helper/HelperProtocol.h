@@ -34,6 +34,12 @@ enum class Answer {
     Conflict,
     LinkOutsideEtc,
     MountPoint,
+    // A link or folder on the way to the file is not root's alone: its owner could lead the write elsewhere.
+    UnsafePath,
+    // What is there is not a regular file (a folder, a device, a FIFO, a socket).
+    NotAFile,
+    // Another write held the lock for longer than the helper waits for it.
+    Busy,
     Failed,
 };
 
@@ -52,6 +58,9 @@ inline constexpr AnswerForm answerForms[] = {
     {Answer::Conflict, "conflict", 6},
     {Answer::LinkOutsideEtc, "link-outside-etc", 7},
     {Answer::MountPoint, "mount-point", 8},
+    {Answer::UnsafePath, "unsafe-path", 10},
+    {Answer::NotAFile, "not-a-file", 11},
+    {Answer::Busy, "busy", 12},
     {Answer::Failed, "failed", 9},
 };
 
@@ -73,11 +82,11 @@ constexpr std::optional<Answer> answerWithCode(std::string_view code)
     return std::nullopt;
 }
 
-// The steps a "failed" answer names.
-enum class Step { Lock, Resolve, Read, Create, Write, Mode, Label, Sync, Rename };
+// The steps a "failed" answer names, in the order a write takes them.
+enum class Step { Lock, Resolve, Read, Create, Write, Mode, Label, Sync, Rename, SyncFolder };
 
 inline constexpr std::string_view stepNames[] = {"lock", "resolve", "read", "create", "write",
-                                                 "mode", "label",   "sync", "rename"};
+                                                 "mode", "label",   "sync", "rename", "sync-folder"};
 
 constexpr std::string_view nameOf(Step step)
 {

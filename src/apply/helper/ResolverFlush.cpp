@@ -2,6 +2,7 @@
 #include "ResolverFlush.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
@@ -47,9 +48,27 @@ void run(const char *program, const CacheTool &tool)
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return;
-    // Standard input is the request, standard output the answer: the tool sees neither.
+    // Standard input is the request, standard output the answer: the tool sees neither. Nor any other
+    // descriptor the helper was started with, as when root starts it directly.
     for (const int fd : {0, 1, 2})
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    // The tool starts as from a clean start, not with the helper's ignored signals or its caller's mask.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return;
+    }
+    // Every signal, glibc's own two (32, 33) included: sigfillset leaves them out, and posix_spawn ignores
+    // in the child whatever of them the set lacks, which would pass on through exec.
+    sigset_t all;
+    std::memset(&all, 0xff, sizeof all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     char *arguments[4] = {};
     std::size_t i = 0;
@@ -60,8 +79,9 @@ void run(const char *program, const CacheTool &tool)
     char *environment[] = {path, locale, nullptr};
 
     pid_t child = 0;
-    if (posix_spawn(&child, program, &actions, nullptr, arguments, environment) == 0)
+    if (posix_spawn(&child, program, &actions, &attributes, arguments, environment) == 0)
         waitBriefly(child);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -3,12 +3,15 @@
 // It reads one request on standard input and takes nothing else from its caller: no arguments, no paths,
 // no options; what it writes and where is fixed here. See HelperProtocol.h for the request and the answers.
 #include "DurableReplace.h"
+#include "FaultPoints.h"
 #include "HostsTarget.h"
 #include "Outcome.h"
 #include "Request.h"
 #include "ResolverFlush.h"
+#include "WriteLock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <variant>
@@ -23,6 +26,11 @@ namespace {
 // The only place that names the file the program writes.
 constexpr const char *hostsFolder = "/etc";
 constexpr const char *hostsName = "hosts";
+// The lock every helper takes before it looks at the file: in a folder only root can write to, so that only
+// root can make or open it. A write holds it for milliseconds; one held far longer is stuck, not busy.
+constexpr const char *lockFolder = "/run";
+constexpr const char *lockName = "vandrell-hosts-helper.lock";
+constexpr std::chrono::milliseconds lockWaitLimit{10'000};
 
 // Everything on standard input, at most `limit` bytes and one more to show that there was more.
 std::string readInput(std::size_t limit)
@@ -50,6 +58,12 @@ Helper::Outcome handle(int argc)
     if (const Answer *refused = std::get_if<Answer>(&request))
         return {*refused};
 
+    const std::variant<Helper::FileDescriptor, Helper::Outcome> lock =
+        Helper::takeWriteLock(lockFolder, lockName, Helper::lockWait(lockWaitLimit));
+    if (const Helper::Outcome *outcome = std::get_if<Helper::Outcome>(&lock))
+        return *outcome;
+    if (const int injected = Helper::injectedFailure(HelperProtocol::Step::Resolve))
+        return Helper::failed(HelperProtocol::Step::Resolve, injected);
     const std::variant<Helper::Target, Helper::Outcome> target = Helper::resolveTarget(hostsFolder, hostsName);
     if (const Helper::Outcome *outcome = std::get_if<Helper::Outcome>(&target))
         return *outcome;
