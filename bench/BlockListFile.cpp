@@ -29,7 +29,7 @@ constexpr int linesPerGroup = 40;
 constexpr int switchedOffEvery = 250;
 constexpr int inlineCommentEvery = 1000;
 
-std::string blockListText(int mappings)
+std::string blockListText(int mappings, bool oneName)
 {
     const int blocked = std::max(0, mappings - headerCount);
     std::string text;
@@ -52,7 +52,8 @@ std::string blockListText(int mappings)
             text += "\n# Group " + std::to_string(i / linesPerGroup + 1) + " of the merged sources\n";
         if (i % switchedOffEvery == switchedOffEvery - 1)
             text += "# ";
-        text += "0.0.0.0 host-" + std::to_string(numbers[std::size_t(i)]) + ".example";
+        text += oneName ? std::string("0.0.0.0 sink.example")
+                        : "0.0.0.0 host-" + std::to_string(numbers[std::size_t(i)]) + ".example";
         if (i % inlineCommentEvery == inlineCommentEvery - 1)
             text += " # reported twice";
         text += '\n';
@@ -61,31 +62,44 @@ std::string blockListText(int mappings)
     return text;
 }
 
-QString writeBlockListInto(const QString &folder, int mappings)
+bool writeText(const QString &path, const std::string &text)
 {
-    const QString path = folder + QStringLiteral("/hosts-%1").arg(mappings);
-    if (!writeBlockList(path, mappings))
-        qFatal("Could not write the generated hosts file %s", qPrintable(path));
-    return path;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+// The file of `mappings` mappings, written on first use into a temporary folder removed at exit.
+const QString &generatedFile(int mappings, bool oneName)
+{
+    static QTemporaryDir folder;
+    static QHash<std::pair<int, bool>, QString> paths;
+    if (!folder.isValid())
+        qFatal("Could not create a temporary folder for the generated hosts files");
+    auto found = paths.find({mappings, oneName});
+    if (found == paths.end()) {
+        const QString path =
+            folder.path() +
+            (oneName ? QStringLiteral("/hosts-one-name-%1") : QStringLiteral("/hosts-%1")).arg(mappings);
+        if (!writeText(path, blockListText(mappings, oneName)))
+            qFatal("Could not write the generated hosts file %s", qPrintable(path));
+        found = paths.insert({mappings, oneName}, path);
+    }
+    return *found;
 }
 
 } // namespace
 
 bool writeBlockList(const QString &path, int mappings)
 {
-    QFile file(path);
-    const std::string text = blockListText(mappings);
-    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+    return writeText(path, blockListText(mappings, false));
 }
 
 const QString &blockListFile(int mappings)
 {
-    static QTemporaryDir folder;
-    static QHash<int, QString> paths;
-    if (!folder.isValid())
-        qFatal("Could not create a temporary folder for the generated hosts files");
-    auto found = paths.find(mappings);
-    if (found == paths.end())
-        found = paths.insert(mappings, writeBlockListInto(folder.path(), mappings));
-    return *found;
+    return generatedFile(mappings, false);
+}
+
+const QString &oneNameBlockListFile(int mappings)
+{
+    return generatedFile(mappings, true);
 }

@@ -7,5 +7,9 @@
 // list. Each size is written once per run, into a temporary folder removed at exit.
 const QString &blockListFile(int mappings);
 
+// The same file with one hostname on every line of the block list in place of a new one on each, as a
+// block list that maps every name it merged to one sink host would be.
+const QString &oneNameBlockListFile(int mappings);
+
 // Writes such a file to `path`; false when it cannot be written.
 bool writeBlockList(const QString &path, int mappings);

@@ -301,6 +301,13 @@ void registerBlockListBenchmarks()
             registered->Iterations(benchmark.iterations);
     }
     registerOnBlockLists(memoryBenchmark)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+    // Beside BM_Load: the same files with one hostname on every line of the block list.
+    benchmark::RegisterBenchmark(
+        "BM_LoadOneName", [](benchmark::State &state) { load(state, oneNameBlockListFile(int(state.range(0)))); })
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond);
 }
 
 void registerHostsFileBenchmarks(const QString &path)

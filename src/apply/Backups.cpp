@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/Backups.h"
 
+#include "apply/BackupList.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -89,8 +91,10 @@ std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString
     // A file already kept as the newest backup is not copied again: refused and cancelled applies would
     // otherwise rotate the older history away one identical copy at a time.
     if (const QStringList kept = backupsNewestFirst(folder); !kept.isEmpty()) {
+        // Only a regular file, read no further than the current file's size: the newest name may be a FIFO
+        // or a link to a device, which must not stall the apply.
         const std::optional<QByteArray> current = contentOf(hostsPath);
-        if (current && current == contentOf(folder.filePath(kept.first())))
+        if (current && current == regularFileBytes(folder.filePath(kept.first()), current->size()))
             return std::nullopt;
     }
 

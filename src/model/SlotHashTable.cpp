@@ -9,7 +9,11 @@ void SlotHashTable::clear()
 {
     m_cells.clear();
     m_cells.shrink_to_fit();
+    m_links.clear();
+    m_links.shrink_to_fit();
+    m_freeLinks = emptySlot;
     m_mask = 0;
+    m_keys = 0;
     m_size = 0;
 }
 
@@ -25,21 +29,61 @@ void SlotHashTable::grow(size_t capacity)
     std::vector<Cell> old = std::move(m_cells);
     m_cells.assign(capacity, Cell{});
     m_mask = capacity - 1;
-    m_size = 0;
     for (const Cell &cell : old) {
         if (cell.slot != emptySlot)
-            insert(cell.key, cell.slot);
+            m_cells[cellFor(cell.key)] = cell;
     }
+}
+
+size_t SlotHashTable::cellFor(quint32 key) const
+{
+    size_t i = key & m_mask;
+    while (m_cells[i].slot != emptySlot && m_cells[i].key != key)
+        i = (i + 1) & m_mask;
+    return i;
+}
+
+const SlotHashTable::Cell *SlotHashTable::find(quint32 key) const
+{
+    if (m_cells.empty())
+        return nullptr;
+    const Cell &cell = m_cells[cellFor(key)];
+    return cell.slot == emptySlot ? nullptr : &cell;
+}
+
+quint32 SlotHashTable::newLink(Slot slot, quint32 next)
+{
+    if (m_freeLinks != emptySlot) {
+        const quint32 link = m_freeLinks;
+        m_freeLinks = m_links[link].next;
+        m_links[link] = Link{slot, next};
+        return link;
+    }
+    Q_ASSERT(m_links.size() < chainBit);
+    m_links.push_back(Link{slot, next});
+    return quint32(m_links.size() - 1);
+}
+
+void SlotHashTable::freeLink(quint32 link)
+{
+    m_links[link].next = m_freeLinks;
+    m_freeLinks = link;
 }
 
 void SlotHashTable::insert(quint32 key, Slot slot)
 {
-    if (size_t(m_size + 1) * 2 > m_cells.size())
+    Q_ASSERT(slot < slotLimit);
+    if (size_t(m_keys + 1) * 2 > m_cells.size())
         grow(std::max<size_t>(16, m_cells.size() * 2));
-    size_t i = key & m_mask;
-    while (m_cells[i].slot != emptySlot)
-        i = (i + 1) & m_mask;
-    m_cells[i] = Cell{key, slot};
+    Cell &cell = m_cells[cellFor(key)];
+    if (cell.slot == emptySlot) {
+        cell = Cell{key, slot};
+        ++m_keys;
+    } else if (!(cell.slot & chainBit)) {
+        cell.slot = chainBit | newLink(slot, newLink(cell.slot, emptySlot));
+    } else {
+        cell.slot = chainBit | newLink(slot, cell.slot & ~chainBit);
+    }
     ++m_size;
 }
 
@@ -47,11 +91,42 @@ void SlotHashTable::remove(quint32 key, Slot slot)
 {
     if (m_cells.empty())
         return;
-    size_t i = key & m_mask;
-    while (m_cells[i].slot != emptySlot && !(m_cells[i].key == key && m_cells[i].slot == slot))
-        i = (i + 1) & m_mask;
-    if (m_cells[i].slot == emptySlot)
+    const size_t i = cellFor(key);
+    Cell &cell = m_cells[i];
+    if (cell.slot == emptySlot)
         return;
+    if (!(cell.slot & chainBit)) {
+        if (cell.slot == slot) {
+            removeCell(i);
+            --m_size;
+        }
+        return;
+    }
+    quint32 previous = emptySlot;
+    quint32 link = cell.slot & ~chainBit;
+    while (link != emptySlot && m_links[link].slot != slot) {
+        previous = link;
+        link = m_links[link].next;
+    }
+    if (link == emptySlot)
+        return;
+    const quint32 next = m_links[link].next;
+    if (previous == emptySlot)
+        cell.slot = chainBit | next;
+    else
+        m_links[previous].next = next;
+    freeLink(link);
+    --m_size;
+    // A chain of one is a slot again.
+    const quint32 head = cell.slot & ~chainBit;
+    if (m_links[head].next == emptySlot) {
+        cell.slot = m_links[head].slot;
+        freeLink(head);
+    }
+}
+
+void SlotHashTable::removeCell(size_t i)
+{
     // Backward-shift deletion: later cells of the same probe run move up so that no lookup stops early.
     for (size_t hole = i, next = (i + 1) & m_mask; m_cells[next].slot != emptySlot; next = (next + 1) & m_mask) {
         const size_t home = m_cells[next].key & m_mask;
@@ -64,17 +139,26 @@ void SlotHashTable::remove(quint32 key, Slot slot)
         i = hole;
     }
     m_cells[i] = Cell{};
-    --m_size;
+    --m_keys;
 }
 
-// In place: the cells to drop are few (the entries added since the last load), and a second table of the
+// In place: the pairs to drop are few (the entries added since the last load), and a second table of the
 // same size would cost its 16 MB again at 1,000,000 mappings.
 void SlotHashTable::keepSlotsBelow(Slot end)
 {
     std::vector<Pair> dropped;
     for (const Cell &cell : m_cells) {
-        if (cell.slot != emptySlot && cell.slot >= end)
-            dropped.push_back({cell.key, cell.slot});
+        if (cell.slot == emptySlot)
+            continue;
+        if (!(cell.slot & chainBit)) {
+            if (cell.slot >= end)
+                dropped.push_back({cell.key, cell.slot});
+            continue;
+        }
+        for (quint32 link = cell.slot & ~chainBit; link != emptySlot; link = m_links[link].next) {
+            if (m_links[link].slot >= end)
+                dropped.push_back({cell.key, m_links[link].slot});
+        }
     }
     for (const Pair &pair : dropped)
         remove(pair.key, pair.slot);

@@ -9,15 +9,28 @@
 // indexes of the document are made of it: entry ids and hostnames, each reduced to 32 bits of hash, with
 // the entry itself as the final judge of a match. A cell takes 8 bytes; a QHash<QUuid, qsizetype> node
 // with its span takes about 40, which at 1,000,000 mappings is 32 MB more.
+//
+// Each key has one cell. A key stored with one slot keeps it in its cell; a key stored with more holds the
+// first of a chain of them instead, so that a file naming one host on every line costs no more per line
+// to index than one naming a new host on each (with a cell for every pair, each insertion would walk the
+// run of all the cells before it, and 1,000,000 such lines would take hours).
 class SlotHashTable {
     static constexpr quint32 emptySlot = 0xFFFFFFFFu;
+    // In a cell, this bit marks the rest as the index of a chain link instead of a slot.
+    static constexpr quint32 chainBit = 0x80000000u;
     struct Cell {
         quint32 key = 0;
         quint32 slot = emptySlot;
     };
+    struct Link {
+        quint32 slot;
+        quint32 next; // emptySlot ends the chain
+    };
 
 public:
     using Slot = quint32;
+    // Slots must stay below this.
+    static constexpr Slot slotLimit = chainBit;
 
     void clear();
     void reserve(qsizetype count);
@@ -35,26 +48,42 @@ public:
     // cell each pair belongs in, the insertions walk the table from start to end. At 1,000,000 mappings
     // this takes building both tables from about 240 ms to about 30.
     void build(std::vector<Pair> pairs);
-    // Calls `visit(slot)` for each slot stored under `key` until it returns true; true when one did.
+    // Calls `visit(slot)` for each slot stored under `key`, in no particular order, until it returns true;
+    // true when one did.
     template<typename Visit> bool anyOf(quint32 key, Visit visit) const
     {
-        if (m_cells.empty())
+        const Cell *cell = find(key);
+        if (!cell)
             return false;
-        for (size_t i = key & m_mask; m_cells[i].slot != emptySlot; i = (i + 1) & m_mask) {
-            if (m_cells[i].key == key && visit(m_cells[i].slot))
+        if (!(cell->slot & chainBit))
+            return visit(cell->slot);
+        for (quint32 link = cell->slot & ~chainBit; link != emptySlot; link = m_links[link].next) {
+            if (visit(m_links[link].slot))
                 return true;
         }
         return false;
     }
-    // Takes out the one cell holding `slot` under `key`, if there is one.
+    // Takes out the pair (key, slot), if the table holds it.
     void remove(quint32 key, Slot slot);
-    // Drops every cell whose slot is `end` or above.
+    // Drops every pair whose slot is `end` or above.
     void keepSlotsBelow(Slot end);
 
 private:
+    const Cell *find(quint32 key) const;
+    // The cell of `key`, or the empty cell where it would go.
+    size_t cellFor(quint32 key) const;
     void grow(size_t capacity);
+    quint32 newLink(Slot slot, quint32 next);
+    void freeLink(quint32 link);
+    void removeCell(size_t i);
 
     std::vector<Cell> m_cells;
     size_t m_mask = 0;
+    // Keys, that is cells in use.
+    qsizetype m_keys = 0;
+    // Pairs.
     qsizetype m_size = 0;
+    // The chains of keys stored with more than one slot; links taken out wait in a list of their own.
+    std::vector<Link> m_links;
+    quint32 m_freeLinks = emptySlot;
 };

@@ -24,7 +24,8 @@ QVariant BackupListModel::data(const QModelIndex &index, int role) const
     // A name copied into the folder by hand that gives no time is shown as it stands.
     const QString takenAt = backup.takenAt.isValid() ? DisplayFormat::formatDateTime(backup.takenAt) : backup.name;
     const QString mappings =
-        !backup.mappingCount ? tr("unreadable")
+        backup.tooLarge        ? tr("too large")
+        : !backup.mappingCount ? tr("unreadable")
         : *backup.mappingCount == 1
             ? tr("1 mapping")
             : tr("%1 mappings", "a backup's count of mappings, digits grouped", *backup.mappingCount)

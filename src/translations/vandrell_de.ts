@@ -46,6 +46,10 @@
 <context>
     <name>BackupListModel</name>
     <message>
+        <source>too large</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
         <source>unreadable</source>
         <translation>nicht lesbar</translation>
     </message>

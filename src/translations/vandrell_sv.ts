@@ -46,6 +46,10 @@
 <context>
     <name>BackupListModel</name>
     <message>
+        <source>too large</source>
+        <translation>för stor</translation>
+    </message>
+    <message>
         <source>unreadable</source>
         <translation>oläslig</translation>
     </message>

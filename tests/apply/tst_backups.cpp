@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileBytes.h"
+#include "Watchdog.h"
 
 #include "apply/Backups.h"
 
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +128,45 @@ private slots:
         QCOMPARE(entries(folder), expected);
         if (copied)
             QCOMPARE(readBytes(folder + u'/' + momentName), hostsText);
+    }
+
+    // The newest name may belong to something that is no backup: it is compared with the file only when it
+    // is a regular file, and never read further than the file's own size, so the backup is made at once.
+    void newestThatIsNoBackupIsNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << u"fifo"_s;
+        QTest::newRow("a link to /dev/zero") << u"zero"_s;
+        QTest::newRow("a link to a copy of the file") << u"link"_s;
+    }
+
+    void newestThatIsNoBackupIsNotRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString hosts = dir.filePath(u"hosts"_s);
+        const QString folder = dir.filePath(u"Backups"_s);
+        writeBytes(hosts, hostsText);
+        QVERIFY(QDir().mkpath(folder));
+        const QString newest = backupNames(u"2020-01-01"_s, 1).first();
+        const QByteArray newestPath = QFile::encodeName(folder + u'/' + newest);
+        if (kind == u"fifo") {
+            QCOMPARE(mkfifo(newestPath.constData(), 0600), 0);
+        } else if (kind == u"zero") {
+            QCOMPARE(symlink("/dev/zero", newestPath.constData()), 0);
+        } else {
+            writeBytes(dir.filePath(u"copy"_s), hostsText);
+            QCOMPARE(symlink(QFile::encodeName(dir.filePath(u"copy"_s)).constData(), newestPath.constData()), 0);
+        }
+
+        std::optional<QString> error;
+        {
+            const Watchdog watchdog("the backup", std::chrono::seconds(10));
+            error = backupCurrentFile(hosts, folder, moment);
+        }
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QCOMPARE(entries(folder), (QStringList{newest, momentName}));
+        QCOMPARE(readBytes(folder + u'/' + momentName), hostsText);
     }
 
     void copyIsByteForByte()

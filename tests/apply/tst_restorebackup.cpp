@@ -2,13 +2,18 @@
 #include "ApplyFixture.h"
 #include "PrivateEtc.h"
 #include "StoreFixture.h"
+#include "Watchdog.h"
 #include "WriteRun.h"
 
 #include "apply/BackupList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +31,50 @@ const QList<std::pair<QString, QByteArray>> threeBackups{
     {u"hosts_2025-01-02_09.00.00"_s, "127.0.0.1\tlocalhost\n10.0.0.5 a.test\n# 10.0.0.6 b.test\n10.0.0.7 c.test\n"},
     {u"hosts_2026-12-18_14.03.02"_s, "127.0.0.1\tlocalhost\n"},
 };
+
+// Mappings of "10.0.0.5 a.test", then a comment that makes the file exactly `size` bytes long.
+QByteArray mappingsOfSize(qsizetype size)
+{
+    const QByteArray line = "10.0.0.5 a.test\n";
+    QByteArray text = line.repeated((size - 1) / line.size());
+    return text + QByteArray(size - text.size(), '#');
+}
+
+// What a backups folder can hold under a backup's name besides a backup, and one backup at the largest size
+// a write allows.
+enum class Odd { Fifo, LinkToZero, LinkToBackup, OverTheLimit, SparseHuge, Nul, AtTheLimit };
+
+void makeOdd(Odd kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Odd::Fifo:
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        break;
+    case Odd::LinkToZero:
+        QCOMPARE(symlink("/dev/zero", name.constData()), 0);
+        break;
+    case Odd::LinkToBackup: {
+        const QString target = QFileInfo(path).dir().filePath(u"link-target"_s);
+        writeBytes(target, "10.0.0.5 a.test\n");
+        QCOMPARE(symlink(QFile::encodeName(target).constData(), name.constData()), 0);
+        break;
+    }
+    case Odd::OverTheLimit:
+        writeBytes(path, mappingsOfSize(200'000));
+        break;
+    case Odd::SparseHuge:
+        writeBytes(path, "10.0.0.5 a.test\n");
+        QCOMPARE(truncate(name.constData(), 300'000'000), 0);
+        break;
+    case Odd::Nul:
+        writeBytes(path, QByteArray("127.0.0.1 localhost\n10.0.0.5 a.test\n# \0\n", 40));
+        break;
+    case Odd::AtTheLimit:
+        writeBytes(path, mappingsOfSize(199'999));
+        break;
+    }
+}
 
 QStringList customNames(const HostsStore &store)
 {
@@ -92,6 +141,90 @@ private slots:
         QCOMPARE(backups.size(), 1);
         QCOMPARE(backups.first().takenAt.isValid(), hasTime);
         QCOMPARE(backups.first().mappingCount, mappingCount);
+    }
+
+    // Only regular files are backups, each read no further than the largest file a write allows, and none
+    // of them may stall the listing: a FIFO is never opened, a link never followed.
+    void listingOddEntries_data()
+    {
+        QTest::addColumn<Odd>("kind");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<std::optional<int>>("mappingCount");
+        QTest::newRow("a FIFO") << Odd::Fifo << false << false << std::optional<int>();
+        QTest::newRow("a link to /dev/zero") << Odd::LinkToZero << false << false << std::optional<int>();
+        QTest::newRow("a link to a backup") << Odd::LinkToBackup << false << false << std::optional<int>();
+        QTest::newRow("one byte over the write limit") << Odd::OverTheLimit << true << true << std::optional<int>();
+        QTest::newRow("300 MB") << Odd::SparseHuge << true << true << std::optional<int>();
+        QTest::newRow("a NUL character") << Odd::Nul << true << false << std::optional<int>();
+        QTest::newRow("at the write limit") << Odd::AtTheLimit << true << false << std::optional<int>(12'499);
+    }
+
+    void listingOddEntries()
+    {
+        QFETCH(Odd, kind);
+        QFETCH(bool, listed);
+        QFETCH(bool, tooLarge);
+        QFETCH(std::optional<int>, mappingCount);
+        ApplyFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.backupsFolder()));
+        makeOdd(kind, fixture.backupsFolder() + u"/hosts_2026-12-18_14.03.12"_s);
+        writeBytes(fixture.backupsFolder() + u"/hosts_2026-12-18_14.03.02"_s, "10.0.0.5 a.test\n");
+
+        QList<BackupFile> backups;
+        {
+            const Watchdog watchdog("the listing", std::chrono::seconds(10));
+            backups = listBackups(fixture.backupsFolder());
+        }
+        QCOMPARE(backups.size(), listed ? 2 : 1);
+        QCOMPARE(backups.last().name, u"hosts_2026-12-18_14.03.02"_s);
+        QCOMPARE(backups.last().mappingCount, std::optional<int>(1));
+        if (listed) {
+            QCOMPARE(backups.first().tooLarge, tooLarge);
+            QCOMPARE(backups.first().mappingCount, mappingCount);
+        }
+    }
+
+    // A restore reads as the listing does, and refuses what a write would refuse before staging anything.
+    void restoringOddEntries_data()
+    {
+        QTest::addColumn<Odd>("kind");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("a FIFO") << Odd::Fifo << false;
+        QTest::newRow("a link to /dev/zero") << Odd::LinkToZero << false;
+        QTest::newRow("a link to a backup") << Odd::LinkToBackup << false;
+        QTest::newRow("one byte over the write limit") << Odd::OverTheLimit << false;
+        QTest::newRow("300 MB") << Odd::SparseHuge << false;
+        QTest::newRow("a NUL character") << Odd::Nul << false;
+        QTest::newRow("at the write limit") << Odd::AtTheLimit << true;
+    }
+
+    void restoringOddEntries()
+    {
+        QFETCH(Odd, kind);
+        QFETCH(bool, restored);
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        writeBytes(hosts, onDisk);
+        const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
+        makeOdd(kind, backupPath);
+        const auto store = fixture.makeStore(hosts, {});
+        store->toggle(store->customEntries().first().id);
+        const QString staged = store->serialized();
+        QSignalSpy documentChanges(store.get(), &HostsStore::documentChanged);
+
+        {
+            const Watchdog watchdog("the restore", std::chrono::seconds(10));
+            store->restoreBackup(backupPath);
+        }
+        if (restored) {
+            QVERIFY2(!store->lastError(), qPrintable(store->lastError().value_or(QString())));
+            QCOMPARE(store->serialized().toUtf8(), withOneFinalLineFeed(readBytes(backupPath)));
+        } else {
+            QCOMPARE(store->lastError().value_or(QString()), couldNotReadBackup);
+            QCOMPARE(documentChanges.size(), 0);
+            QCOMPARE(store->serialized(), staged);
+        }
     }
 
     void noFolderNoBackups()

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +208,37 @@ private slots:
         store->remove(entryNamed(*store, u"b.test"_s).id);
         QCOMPARE(store->serialized(),
                  u"127.0.0.1 localhost\n10.0.0.1 a.test\n10.0.0.3 c.test\n# end\n\n10.0.0.9\tadded.test\n"_s);
+    }
+
+    // One name on many lines is known while any of its mappings is left, whatever the order they are
+    // removed in, free once none is, and known again as the file has it after a reload.
+    void nameOnManyLinesIsKnownWhileAnyIsLeft()
+    {
+        QByteArray file = "127.0.0.1 localhost\n";
+        for (int i = 0; i < 300; ++i)
+            file += (i % 3 == 0 ? "# " : "") + QByteArray("10.0.0.") + QByteArray::number(i % 250) + " Same.test\n";
+        file += "10.0.0.1 other.test\n";
+        StoreFixture fixture(file);
+        const auto store = fixture.makeStore();
+        QList<QUuid> ids;
+        for (const HostEntry &entry : store->customEntries()) {
+            if (entry.hostnames.first() == u"Same.test")
+                ids << entry.id;
+        }
+        QCOMPARE(ids.size(), 300);
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+        for (const QUuid &id : std::as_const(ids)) {
+            QVERIFY(!store->add(u"10.0.0.9"_s, {u"same.TEST"_s}));
+            store->remove(id);
+        }
+        QVERIFY(!store->add(u"10.0.0.9"_s, {u"other.test"_s}));
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"same.test"_s}));
+        QVERIFY(!store->add(u"10.0.0.8"_s, {u"SAME.test"_s}));
+
+        store->load();
+        QCOMPARE(store->customCount(), 301);
+        QVERIFY(!store->add(u"10.0.0.9"_s, {u"same.test"_s}));
+        QVERIFY(store->add(u"10.0.0.9"_s, {u"new.test"_s}));
     }
 };
 

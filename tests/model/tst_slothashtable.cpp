@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/SlotHashTable.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <set>
@@ -32,6 +33,8 @@ private slots:
         QTest::newRow("runs that wrap past the last cell") << quint32(1u << 24) << quint32(0xFFFF);
         QTest::newRow("neighbouring homes") << quint32(1) << quint32(0);
         QTest::newRow("spread keys") << quint32(2654435761u) << quint32(7);
+        QTest::newRow("one key for every pair") << quint32(0) << quint32(5);
+        QTest::newRow("one key for every pair, in the last cell") << quint32(0) << quint32(0xFFFFFFFFu);
     }
 
     void removalKeepsEveryOtherPairReachable()
@@ -112,6 +115,75 @@ private slots:
                 expected.insert(i);
             QCOMPARE(slotsUnder(table, key), expected);
         }
+    }
+
+    // A file that names one host on every line: each pair under that key costs what one under a new key
+    // does. With a cell per pair, each insertion walked past all the cells before it: 200,000 pairs took
+    // 16 to 25 seconds.
+    void oneRepeatedKeyStaysLinear_data()
+    {
+        QTest::addColumn<bool>("builtAtOnce");
+        QTest::newRow("inserted one by one") << false;
+        QTest::newRow("built at once") << true;
+    }
+
+    void oneRepeatedKeyStaysLinear()
+    {
+        QFETCH(bool, builtAtOnce);
+        constexpr quint32 count = 200'000;
+        constexpr quint32 repeated = 42;
+        SlotHashTable table;
+        QElapsedTimer timer;
+        timer.start();
+        if (builtAtOnce) {
+            std::vector<SlotHashTable::Pair> pairs;
+            for (quint32 i = 0; i < count; ++i)
+                pairs.push_back({i % 10 == 0 ? i : repeated, i});
+            table.build(std::move(pairs));
+        } else {
+            for (quint32 i = 0; i < count; ++i)
+                table.insert(i % 10 == 0 ? i : repeated, i);
+        }
+        // Far above the milliseconds it takes, far below the seconds of a table that walks every pair.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(table.size(), qsizetype(count));
+        QCOMPARE(slotsUnder(table, repeated).size(), size_t(count - count / 10));
+        QCOMPARE(slotsUnder(table, 10), std::set<quint32>{10});
+        // A visit that is satisfied at once stops at once, however many pairs share the key.
+        int visits = 0;
+        QVERIFY(table.anyOf(repeated, [&](quint32) { return ++visits > 0; }));
+        QCOMPARE(visits, 1);
+
+        table.remove(repeated, 40); // under another key: nothing happens
+        table.remove(repeated, 55'555);
+        QCOMPARE(slotsUnder(table, repeated).size(), size_t(count - count / 10 - 1));
+        QCOMPARE(slotsUnder(table, repeated).count(55'555), size_t(0));
+        QCOMPARE(slotsUnder(table, 40), std::set<quint32>{40});
+        QCOMPARE(table.size(), qsizetype(count - 1));
+    }
+
+    // The chain of a repeated key, cut below a slot: what is left is found, what is cut is not, and a key
+    // left with no pair is gone.
+    void keepSlotsBelowCutsChains()
+    {
+        SlotHashTable table;
+        for (quint32 i = 0; i < 60; ++i)
+            table.insert(i < 30 ? 1 : 2, i);
+        table.insert(3, 70);
+        table.insert(3, 71);
+        table.keepSlotsBelow(31);
+        QCOMPARE(table.size(), qsizetype(31));
+        std::set<quint32> first;
+        for (quint32 i = 0; i < 30; ++i)
+            first.insert(i);
+        QCOMPARE(slotsUnder(table, 1), first);
+        QCOMPARE(slotsUnder(table, 2), std::set<quint32>{30});
+        QCOMPARE(slotsUnder(table, 3), std::set<quint32>{});
+        // The links freed are taken again.
+        table.insert(2, 80);
+        table.insert(3, 81);
+        QCOMPARE(slotsUnder(table, 2), (std::set<quint32>{30, 80}));
+        QCOMPARE(slotsUnder(table, 3), std::set<quint32>{81});
     }
 };
 
