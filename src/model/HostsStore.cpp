@@ -44,6 +44,11 @@ void HostsStore::reportNoTextEditor()
     setLastError(tr("No program is set to open text files."));
 }
 
+void HostsStore::reportStartAtLoginFailure(const QString &path, const QString &reason)
+{
+    setLastError(tr("Start at Login could not be changed: %1: %2").arg(path, reason));
+}
+
 std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
     // The current document keeps answering reads, which the views need while they follow the new one; its

@@ -106,6 +106,9 @@ public:
     // Reports that the desktop has no program to open the hosts file with: lastError becomes "No program is
     // set to open text files." until a later load or apply clears it. Nothing else changes.
     Q_INVOKABLE void reportNoTextEditor();
+    // Reports that the autostart entry at `path` could not be written or removed, for the system's
+    // `reason`. Nothing else changes.
+    void reportStartAtLoginFailure(const QString &path, const QString &reason);
 
     // Entry lists as values, built on every read from the document, which keeps the display order between
     // reads and counts as it goes.

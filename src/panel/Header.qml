@@ -6,7 +6,8 @@ import Vandrell.Controls
 import Vandrell.Panel
 
 // The panel's first section: the program's icon and title, a count of the custom entries, and the menu of
-// secondary actions (refresh, open the file in an editor, show the backups, quit). None of them stages edits.
+// secondary actions (refresh, open the file in an editor, show or restore the backups, start at login, quit).
+// None of them but a restored backup stages edits.
 Item {
     id: root
 
@@ -151,8 +152,18 @@ Item {
         objectName: "actionsMenu"
         // The item that opens the restore submenu looks like the others.
         delegate: PanelMenuItem {}
-        // The backups are read each time the menu opens.
-        onAboutToShow: backups.reload()
+        // The backups and the autostart entry are read each time the menu opens.
+        onAboutToShow: {
+            backups.reload();
+            startAtLogin.reread();
+        }
+        // Where the program has no way to start at login, the menu has no item for it.
+        Component.onCompleted: {
+            if (!startAtLogin.available) {
+                menu.removeItem(startAtLoginItem);
+                menu.removeItem(startAtLoginSeparator);
+            }
+        }
 
         PanelMenuItem {
             objectName: "refreshItem"
@@ -216,6 +227,22 @@ Item {
                 onObjectRemoved: (index, object) => restoreMenu.removeItem(object)
             }
         }
+        MenuSeparator {
+            id: startAtLoginSeparator
+        }
+        PanelMenuItem {
+            id: startAtLoginItem
+
+            objectName: "startAtLoginItem"
+            text: qsTr("Start at Login")
+            checkable: true
+            checked: startAtLogin.active
+            // A click has already flipped `checked`: the entry on disk decides, as after a failed write.
+            onTriggered: {
+                startAtLogin.setActive(!startAtLogin.active, root.store);
+                checked = Qt.binding(() => startAtLogin.active);
+            }
+        }
         MenuSeparator {}
         PanelMenuItem {
             objectName: "quitItem"
@@ -229,6 +256,10 @@ Item {
         id: backups
 
         folder: root.store.backupsFolder
+    }
+
+    StartAtLogin {
+        id: startAtLogin
     }
 
     Shortcut {

@@ -193,6 +193,10 @@
             <numerusform>%n aus</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
 </context>
 <context>
     <name>HelperAnswer</name>
@@ -290,6 +294,10 @@
     <message>
         <source>No program is set to open text files.</source>
         <translation>Es ist kein Programm zum Öffnen von Textdateien festgelegt.</translation>
+    </message>
+    <message>
+        <source>Start at Login could not be changed: %1: %2</source>
+        <translation>„Beim Anmelden starten“ konnte nicht geändert werden: %1: %2</translation>
     </message>
 </context>
 <context>

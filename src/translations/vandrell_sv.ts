@@ -193,6 +193,10 @@
             <numerusform>%n avstängda</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Starta vid inloggning</translation>
+    </message>
 </context>
 <context>
     <name>HelperAnswer</name>
@@ -290,6 +294,10 @@
     <message>
         <source>No program is set to open text files.</source>
         <translation>Inget program är inställt för att öppna textfiler.</translation>
+    </message>
+    <message>
+        <source>Start at Login could not be changed: %1: %2</source>
+        <translation>”Starta vid inloggning” kunde inte ändras: %1: %2</translation>
     </message>
 </context>
 <context>

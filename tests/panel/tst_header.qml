@@ -86,10 +86,39 @@ TestCase {
         for (let i = 0; i < menu.count; ++i)
             texts.push(menu.itemAt(i) instanceof MenuSeparator ? "-" : menu.itemAt(i).text);
         compare(texts, ["Refresh", "Open hosts file in editor", "Show backups in File Manager", "Restore Backup", "-",
-                        "Quit Vandrell"]);
+                        "Start at Login", "-", "Quit Vandrell"]);
         compare(findChild(header, "refreshItem").shortcut, "Ctrl+R");
         compare(findChild(header, "quitItem").shortcut, "Ctrl+Q");
         menu.close();
+    }
+
+    // The test's configuration folder is its own (tst_panel.cpp) and starts without an autostart entry.
+    function test_startAtLogin() {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        let menu = testCase.openMenu(header);
+        const item = findChild(header, "startAtLoginItem");
+        verify(item.checkable);
+        verify(!item.checked, "no entry yet");
+        mouseClick(item);
+        tryVerify(() => !menu.visible, 1000, "choosing the item closes the menu");
+        menu = testCase.openMenu(header);
+        verify(item.checked, "the entry was written");
+        menu.close();
+        tryVerify(() => !menu.visible, 1000);
+
+        // Another header reads the entry from the file when it is made, and again when its menu opens.
+        const other = testCase.makeHeader("10.0.0.1 a.test\n");
+        const otherItem = findChild(other, "startAtLoginItem");
+        verify(otherItem.checked, "the entry is read from the file");
+        menu = testCase.openMenu(header);
+        mouseClick(item);
+        tryVerify(() => !menu.visible, 1000);
+        verify(!item.checked, "the entry was removed");
+        const otherMenu = testCase.openMenu(other);
+        verify(!otherItem.checked, "the other header reads the removal when its menu opens");
+        otherMenu.close();
+        verify(!harness.store.hasUnsavedChanges, "nothing is staged");
+        compare(harness.store.lastError, undefined);
     }
 
     function test_refreshDropsStagedEdits_data() {

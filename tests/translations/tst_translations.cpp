@@ -69,21 +69,23 @@ void TestTranslations::panelFollowsTheLocale_data()
     QTest::addColumn<bool>("catalogue");
     QTest::addColumn<QString>("refresh");
     QTest::addColumn<QString>("openInEditor");
+    QTest::addColumn<QString>("startAtLogin");
     QTest::addColumn<QString>("discard");
     QTest::addColumn<QString>("unreadable");
 
     QTest::newRow("Swedish") << u"sv_SE"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s
-                             << u"Förkasta"_s << u"Det gick inte att läsa /etc/hosts"_s;
+                             << u"Starta vid inloggning"_s << u"Förkasta"_s << u"Det gick inte att läsa /etc/hosts"_s;
     QTest::newRow("German") << u"de_DE"_s << true << u"Aktualisieren"_s << u"Hosts-Datei im Editor öffnen"_s
-                            << u"Verwerfen"_s << u"/etc/hosts konnte nicht gelesen werden"_s;
+                            << u"Beim Anmelden starten"_s << u"Verwerfen"_s
+                            << u"/etc/hosts konnte nicht gelesen werden"_s;
     QTest::newRow("Swedish of Finland, by its language")
-        << u"sv_FI"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s << u"Förkasta"_s
-        << u"Det gick inte att läsa /etc/hosts"_s;
+        << u"sv_FI"_s << true << u"Uppdatera"_s << u"Öppna hosts-filen i textredigeraren"_s
+        << u"Starta vid inloggning"_s << u"Förkasta"_s << u"Det gick inte att läsa /etc/hosts"_s;
     QTest::newRow("English, the texts' own language")
-        << u"en_GB"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s
+        << u"en_GB"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Start at Login"_s << u"Discard"_s
         << u"Could not read /etc/hosts"_s;
     QTest::newRow("a language without a catalogue")
-        << u"fr_FR"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Discard"_s
+        << u"fr_FR"_s << false << u"Refresh"_s << u"Open hosts file in editor"_s << u"Start at Login"_s << u"Discard"_s
         << u"Could not read /etc/hosts"_s;
 }
 
@@ -93,6 +95,7 @@ void TestTranslations::panelFollowsTheLocale()
     QFETCH(bool, catalogue);
     QFETCH(QString, refresh);
     QFETCH(QString, openInEditor);
+    QFETCH(QString, startAtLogin);
     QFETCH(QString, discard);
     QFETCH(QString, unreadable);
 
@@ -106,6 +109,7 @@ void TestTranslations::panelFollowsTheLocale()
 
     QCOMPARE(text("refreshItem"), refresh);
     QCOMPARE(text("openInEditorItem"), openInEditor);
+    QCOMPARE(text("startAtLoginItem"), startAtLogin);
     QCOMPARE(text("discardButton"), discard);
 
     // The store's messages are made in the language in use when they arise.
