@@ -3,22 +3,10 @@
 
 const QSet<QString> &HostEntry::systemHostnames()
 {
-    static const QSet<QString> names{QStringLiteral("localhost"), QStringLiteral("broadcasthost")};
-    return names;
+    return SystemNames::ofThisMachine().builtInNames();
 }
 
-bool HostEntry::isSystem() const
+bool HostEntry::isSystem(const SystemNames &rule) const
 {
-    if (hostnames.isEmpty())
-        return false;
-    const QSet<QString> &names = systemHostnames();
-    for (const QString &name : hostnames) {
-        // No text of another length lower-cases to one of the two names, so most names stop here
-        // without the allocation of toLower().
-        if (name.size() != 9 && name.size() != 13)
-            return false;
-        if (!names.contains(name.toLower()))
-            return false;
-    }
-    return true;
+    return rule.isSystemMapping(hostnames);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/SystemNames.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,11 +21,12 @@ struct HostEntry {
     std::optional<QString> raw;
     bool originalEnabled = true;
 
-    // "localhost" and "broadcasthost", lower case.
+    // The built-in names of this platform, lower case: "localhost" and "broadcasthost", on Linux also the
+    // loopback and multicast names of the distributions' default files.
     static const QSet<QString> &systemHostnames();
 
-    // True when there is at least one hostname and every one of them, lower-cased, is a system hostname.
-    bool isSystem() const;
+    // True when there is at least one hostname and every one of them is the system's under `rule`.
+    bool isSystem(const SystemNames &rule = SystemNames::ofThisMachine()) const;
 
     bool operator==(const HostEntry &) const = default;
 };

@@ -37,21 +37,16 @@ MappingFields locateFields(QStringView line)
     return {t.first(ipEnd), t.sliced(hostStart, hostEnd - hostStart)};
 }
 
-bool isSystemHostname(QStringView name)
-{
-    return (name.size() == 9 || name.size() == 13) && (name.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
-                                                       name.compare(u"broadcasthost", Qt::CaseInsensitive) == 0);
-}
-
 } // namespace
 
-std::optional<HostsDocument> HostsDocument::parse(QString text)
+std::optional<HostsDocument> HostsDocument::parse(QString text, const SystemNames &systemNames)
 {
     if (text.size() >= qsizetype(rawLineBit))
         return std::nullopt;
 
     HostsDocument document;
     document.m_text = std::move(text);
+    document.m_systemNames = systemNames;
     const QStringView all(document.m_text);
     const qsizetype lineCount = std::count(all.utf16(), all.utf16() + all.size(), u'\n') + 1;
     document.m_lines.reserve(size_t(lineCount));
@@ -71,11 +66,9 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
             record.lineStart = quint32(start);
             record.lineLength = quint32(piece.size());
             Q_ASSERT(locateFields(piece).ip == fields->ip && locateFields(piece).firstHost == fields->hosts.front());
-            bool system = true;
-            for (QStringView host : fields->hosts) {
+            for (QStringView host : fields->hosts)
                 hostnames.push_back({HostnameKey::of(host), slot});
-                system = system && isSystemHostname(host);
-            }
+            const bool system = systemNames.isSystemMapping(fields->hosts);
             record.flags = quint8((fields->enabled ? Enabled | OriginalEnabled : 0) | (system ? System : 0));
             document.m_records.push_back(record);
             document.m_lines.push_back(slot);
@@ -102,15 +95,16 @@ std::optional<HostsDocument> HostsDocument::parse(QString text)
     return document;
 }
 
-std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &previous)
+std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &previous, const SystemNames &systemNames)
 {
     if (text.size() >= qsizetype(rawLineBit))
         return std::nullopt;
-    if (previous.m_parsedLines > 0 && (text.isSharedWith(previous.m_text) || text == previous.m_text))
+    if (previous.m_parsedLines > 0 && previous.m_systemNames == systemNames &&
+        (text.isSharedWith(previous.m_text) || text == previous.m_text))
         return reuse(previous);
     // Dropped before parsing, so that the new document's index is built in the room it leaves.
     previous.m_hostnames.clear();
-    std::optional<HostsDocument> document = parse(std::move(text));
+    std::optional<HostsDocument> document = parse(std::move(text), systemNames);
     if (document)
         document->takeRanksIfSameNames(previous);
     return document;
@@ -122,6 +116,7 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
 {
     HostsDocument document;
     document.m_text = previous.m_text;
+    document.m_systemNames = previous.m_systemNames;
     document.m_lines.assign(previous.m_lines.begin(), previous.m_lines.begin() + previous.m_parsedLines);
     document.m_rawLines = previous.m_rawLines;
     document.m_records.assign(previous.m_records.begin(), previous.m_records.begin() + previous.m_parsedSlots);

@@ -4,6 +4,7 @@
 #include "model/HostEntry.h"
 #include "model/HostsParser.h"
 #include "model/SlotHashTable.h"
+#include "model/SystemNames.h"
 
 #include <QLocale>
 #include <QObject>
@@ -53,16 +54,23 @@ public:
     HostsDocument() = default;
 
     // The lines of `text` and the mappings they hold, each entry with a new id (no id of another document
-    // is found in it). Nothing when the text is too long to be referred to by 32-bit offsets.
-    static std::optional<HostsDocument> parse(QString text);
+    // is found in it), the system's mappings told by `systemNames`. Nothing when the text is too long to be
+    // referred to by 32-bit offsets.
+    static std::optional<HostsDocument> parse(QString text,
+                                              const SystemNames &systemNames = SystemNames::ofThisMachine());
     // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
-    // text, its lines, entries and hostname index are reused (every edit dropped, every id new), and its
+    // text under the same rule of system names, its lines, entries and hostname index are reused (every edit
+    // dropped, every id new), and its
     // display order where it had no edit; when its entries had the same first hostnames in the same order, their
     // collation ranks. Unless the text is too long, `previous` keeps all that reading it needs (lines,
     // entries, their fields, states and ids, the display lists, find()) and loses its index of hostnames,
     // which a document being replaced has no use for: its refusedByAdd() refuses nothing. At 1,000,000
     // mappings that is 17 MB that the two documents need not hold twice.
-    static std::optional<HostsDocument> parse(QString text, HostsDocument &previous);
+    static std::optional<HostsDocument> parse(QString text, HostsDocument &previous,
+                                              const SystemNames &systemNames = SystemNames::ofThisMachine());
+
+    // The rule the system's mappings were told by, which add() keeps to.
+    const SystemNames &systemNames() const { return m_systemNames; }
 
     // The text parsed, unchanged.
     const QString &text() const { return m_text; }
@@ -194,6 +202,7 @@ private:
     template<typename Write> void writeEntry(Slot slot, Write &write) const;
 
     QString m_text;
+    SystemNames m_systemNames = SystemNames::ofThisMachine();
     std::vector<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
     std::vector<RawLine> m_rawLines;
     std::vector<EntryRecord> m_records;

@@ -66,16 +66,17 @@ QList<bool> HostsDocument::refusedByAdd(const QStringList &hostnames) const
     // known names are not extended while walking, so two new spellings of one name both stay.
     QList<bool> refused;
     refused.reserve(hostnames.size());
-    bool onlyBuiltIn = true;
+    QStringList left;
     for (const QString &name : hostnames) {
         const QString lowered = HostnameKey::lowered(name);
         const bool known = m_hostnames.anyOf(HostnameKey::of(lowered),
                                              [&](Slot slot) { return isLive(slot) && hasHostname(slot, lowered); });
         refused.append(known);
-        onlyBuiltIn = onlyBuiltIn && (known || HostEntry::systemHostnames().contains(name.toLower()));
+        if (!known)
+            left.append(name);
     }
     // What is left would be a system entry, which can be neither switched off nor removed: refused whole.
-    if (onlyBuiltIn)
+    if (left.isEmpty() || m_systemNames.isSystemMapping(left))
         refused.fill(true);
     return refused;
 }
@@ -97,7 +98,7 @@ std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, co
     HostEntry entry{id(slot), ip, std::move(kept), std::nullopt, true, std::nullopt, true};
     EntryRecord record;
     record.lineStart = quint32(m_added.size());
-    record.flags = quint8(Enabled | OriginalEnabled | Added | (entry.isSystem() ? System : 0));
+    record.flags = quint8(Enabled | OriginalEnabled | Added | (entry.isSystem(m_systemNames) ? System : 0));
     m_added.push_back(std::move(entry));
     m_records.push_back(record);
     m_lines.push_back(slot);

@@ -53,7 +53,8 @@ std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
     // The current document keeps answering reads, which the views need while they follow the new one; its
     // hostname index goes to the new document or is dropped.
-    std::optional<HostsDocument> document = HostsDocument::parse(std::move(text), m_document);
+    std::optional<HostsDocument> document =
+        HostsDocument::parse(std::move(text), m_document, SystemNames::ofThisMachine(m_environment.hostName));
     if (!document)
         return std::nullopt;
     HostsDocument previous = std::exchange(m_document, std::move(*document));

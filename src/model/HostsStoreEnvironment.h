@@ -22,6 +22,9 @@ struct HostsStoreEnvironment {
     // exit status 126 means the user dismissed the dialog. Empty: the platform's own step (pkexec, or none
     // when already root; osascript on macOS).
     QStringList writeCommand = {};
+    // The machine's host name, whose mappings are the system's on Linux. Empty: the system's host name, read
+    // at each load.
+    QString hostName = {};
     // The moment a backup is named after. Empty: the current local date and time.
     std::function<QDateTime()> clock = {};
 };
