@@ -45,6 +45,8 @@ FocusScope {
         if (root.isSystem)
             return;
         const menu = contextMenu.createObject(root) as PanelMenu;
+        menu.returnsFocus = false;
+        menu.closed.connect(root.takeFocusBack);
         menu.closed.connect(menu.destroy);
         if (fromKeyboard) {
             menu.popup(toggleButton, Theme.rowPadding, toggleButton.height);
@@ -52,6 +54,16 @@ FocusScope {
         } else {
             menu.popup();
         }
+    }
+
+    // After the context menu the focus comes back to the row, or, when the row went, to the list, which
+    // hands it to the row that took its place.
+    function takeFocusBack() {
+        const list = root.ListView.view;
+        if (!list || root.ListView.isCurrentItem)
+            toggleButton.forceActiveFocus();
+        else
+            list.forceActiveFocus();
     }
 
     implicitWidth: Theme.panelWidth - 2 * Theme.listPadding

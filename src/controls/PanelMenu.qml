@@ -38,6 +38,22 @@ Menu {
     }
 
     readonly property var hostWindow: root.parent ? root.parent.Window.window : null
+    // What held the keyboard focus when the menu opened: it has the focus again once the menu closes,
+    // whether by Escape, by a click elsewhere or by a chosen item.
+    // A submenu leaves the focus to its parent menu.
+    property Item opener: null
+    property bool returnsFocus: true
+
+    onAboutToShow: {
+        if (root.returnsFocus && !root.opener && root.hostWindow)
+            root.opener = root.hostWindow.activeFocusItem;
+    }
+    onClosed: {
+        const opener = root.opener;
+        root.opener = null;
+        if (opener && opener.visible && opener.enabled)
+            opener.forceActiveFocus();
+    }
 
     Connections {
         target: root.hostWindow

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Vandrell.Controls
 import Vandrell.Panel
 
@@ -48,6 +49,7 @@ Item {
     }
     // Opens the actions menu below its button; from the keyboard with its first item highlighted.
     function openMenu(fromKeyboard: bool) {
+        menu.opener = root.Window.activeFocusItem;
         menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4);
         if (fromKeyboard)
             menu.currentIndex = 0;
@@ -179,6 +181,7 @@ Item {
 
             objectName: "restoreBackupMenu"
             title: qsTr("Restore Backup")
+            returnsFocus: false
             enabled: backups.count > 0
 
             contentItem: ListView {

@@ -134,6 +134,7 @@ Item {
                 opacity: applyBarSlot.shown ? 1 : 0
                 visible: applyBarSlot.shown || applyBarSlot.height > 0
                 store: root.store
+                focusAfter: inputBar.fieldStop
                 stopBefore: list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
 
                 Behavior on y {
