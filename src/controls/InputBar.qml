@@ -164,7 +164,7 @@ Item {
                 visible: !root.tooLong
                 y: (1 - chipArea.shown) * chipRow.height
                 width: parent.width
-                height: 16
+                height: Theme.scaled(16)
                 orientation: ListView.Horizontal
                 interactive: false
                 spacing: 5

@@ -12,12 +12,14 @@ Menu {
 
     // The menu is drawn inside the panel's window: keep it clear of the window's edges.
     margins: 6
-    // As wide as its widest item, shortcut included.
+    // As wide as its widest item, shortcut included, and never wider than the panel's window leaves room
+    // for: its items then shorten their texts rather than run off the edge.
     width: {
         let widest = 0;
         for (let i = 0; i < root.count; ++i)
             widest = Math.max(widest, root.itemAt(i).implicitWidth);
-        return Math.max(root.implicitWidth, widest + root.leftPadding + root.rightPadding);
+        const wanted = Math.max(root.implicitWidth, widest + root.leftPadding + root.rightPadding);
+        return root.hostWindow ? Math.min(wanted, root.hostWindow.width - root.leftMargin - root.rightMargin) : wanted;
     }
     palette.window: Theme.menuBackground
     palette.windowText: Theme.text

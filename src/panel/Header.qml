@@ -70,8 +70,8 @@ Item {
 
         ApplicationIcon {
             objectName: "appIcon"
-            Layout.preferredWidth: 30
-            Layout.preferredHeight: 30
+            Layout.preferredWidth: Theme.scaled(30)
+            Layout.preferredHeight: Theme.scaled(30)
         }
 
         ColumnLayout {
@@ -174,8 +174,9 @@ Item {
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
         // The backups, newest first; choosing one stages its text, which the apply bar then writes.
-        // The panel is too narrow for a submenu beside the actions menu, so it opens below its item, which
-        // stays in sight, and is as tall as the room below the item allows (its list scrolls beyond that).
+        // The panel is too narrow for a submenu beside the actions menu, so it opens below the actions
+        // menu, which stays in sight whole, and is as tall as the room below allows (its list scrolls
+        // beyond that). Where the panel leaves no room for two backups there, it opens below its item.
         PanelMenu {
             id: restoreMenu
 
@@ -195,10 +196,13 @@ Item {
                 ScrollIndicator.vertical: ScrollIndicator {}
             }
 
-            // Qt places a submenu level with its item; a top margin at the item's lower edge moves it below.
+            // Qt places a submenu level with its item; a top margin moves it below.
             onAboutToShow: {
                 const item = restoreMenu.parent;
-                restoreMenu.topMargin = item.mapToItem(null, 0, item.height).y;
+                const below = menu.background.mapToItem(null, 0, menu.background.height).y + 2;
+                const room = (root.Window.window?.height ?? 0) - restoreMenu.bottomMargin - below;
+                restoreMenu.topMargin = room >= 2 * item.height + restoreMenu.topPadding + restoreMenu.bottomPadding
+                        ? below : item.mapToItem(null, 0, item.height).y;
             }
 
             Instantiator {

@@ -19,6 +19,18 @@ Item {
     // The search field is there while the custom entries do not all fit, and while it holds a text.
     readonly property bool searchShown: root.listContentHeight > root.listMaximumHeight || searchField.text !== ""
     readonly property int listMaximumHeight: Theme.listMaximumHeight
+    // The height the screen leaves free for the panel, set by its window. When the panel would be taller,
+    // the list gives up the room, down to a row's height.
+    property int availableHeight: 1000000
+    readonly property real otherSectionsHeight: header.height + topDivider.height
+                                                + (searchField.visible ? searchField.height : 0)
+                                                + (banner.visible ? banner.height : 0) + applyBarSlot.height
+                                                + bottomDivider.height + inputBar.height
+    readonly property real listHeight: {
+        const wanted = Math.min(Math.max(root.listContentHeight, 1), root.listMaximumHeight);
+        const room = root.availableHeight - root.otherSectionsHeight;
+        return Math.max(Math.min(wanted, Theme.scaled(48)), Math.min(wanted, room));
+    }
 
     function reloadIfClean() {
         if (!root.store.hasUnsavedChanges)
@@ -73,6 +85,8 @@ Item {
         }
 
         Divider {
+            id: topDivider
+
             width: parent.width
         }
 
@@ -91,7 +105,7 @@ Item {
 
             objectName: "entryList"
             width: parent.width
-            height: Math.min(Math.max(root.listContentHeight, 1), root.listMaximumHeight)
+            height: root.listHeight
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
@@ -101,6 +115,8 @@ Item {
         }
 
         ErrorBanner {
+            id: banner
+
             objectName: "errorBanner"
             width: parent.width
             visible: root.store.lastError !== undefined
@@ -152,6 +168,8 @@ Item {
         }
 
         Divider {
+            id: bottomDivider
+
             width: parent.width
         }
 
