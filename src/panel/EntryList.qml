@@ -52,7 +52,12 @@ ListView {
             return;
         event.accepted = true;
     }
-    ScrollBar.vertical: ScrollBar {}
+    // Shown for as long as the list can scroll, not only while it moves.
+    ScrollBar.vertical: ScrollBar {
+        objectName: "scrollBar"
+        policy: root.contentHeight + root.topMargin + root.bottomMargin > root.height + 0.5 ? ScrollBar.AlwaysOn
+                                                                                             : ScrollBar.AlwaysOff
+    }
 
     // Whatever holds the keyboard focus inside the list stays in its view: a row reached by the arrow
     // keys, Home, End or Tab, the system header, a row that moved to its sorted place after a switch.
