@@ -18,6 +18,9 @@ Rectangle {
     // Apply is disabled while it writes.
     property Item focusAfter: null
 
+    // Discard reloaded the file.
+    signal discarded
+
     // The keys the shortcut is written with on this platform: Ctrl is Command on macOS.
     readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
 
@@ -74,6 +77,7 @@ Rectangle {
             onClicked: {
                 root.store.load();
                 root.focusAfter?.forceActiveFocus();
+                root.discarded();
             }
 
             FocusRing {

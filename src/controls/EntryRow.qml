@@ -68,6 +68,9 @@ FocusScope {
 
     implicitWidth: Theme.panelWidth - 2 * Theme.listPadding
     implicitHeight: toggleButton.implicitHeight + 2 * Theme.rowVerticalPadding
+    // An item of the list that holds it, so that screen readers tell its place ("3 of 12").
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.accessibleLabel
     opacity: root.isSystem ? 0.75 : 1
 
     HoverHandler {
@@ -247,7 +250,8 @@ FocusScope {
 
             objectName: "trashButton"
             visible: root.showsRemove
-            focusPolicy: Qt.TabFocus
+            focusPolicy: root.isSystem ? Qt.NoFocus : Qt.TabFocus
+            Accessible.ignored: !trash.visible
             KeyNavigation.tab: root.stopAfter
             KeyNavigation.backtab: toggleButton
             contentItem: TrashShape {

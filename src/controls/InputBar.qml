@@ -152,6 +152,7 @@ Item {
                 elide: Text.ElideRight
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: root.tooLongText
+                Accessible.ignored: !visible
             }
 
             ListView {
@@ -280,8 +281,8 @@ Item {
                     font.family: Theme.monospaceFamily
                     font.pixelSize: Theme.calloutSize
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: placeholder.text
-                    Accessible.description: root.tooLong ? root.tooLongText : ""
+                    Accessible.name: qsTr("Add mapping")
+                    Accessible.description: root.tooLong ? root.tooLongText : placeholder.text
                     onAccepted: root.addEntry()
                     // Ctrl+Return belongs to the apply bar, also while it cannot apply: never a plain Return.
                     Keys.onPressed: event => {

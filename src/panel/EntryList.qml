@@ -22,7 +22,11 @@ ListView {
     readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin
 
     signal systemToggleRequested
+    // A row's mapping was taken out, named by its first hostname.
+    signal entryRemoved(string name)
 
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Mappings")
     topMargin: Theme.listPadding
     bottomMargin: Theme.listPadding
     spacing: 2
@@ -125,7 +129,11 @@ ListView {
         width: root.width - 2 * Theme.listPadding
         tabStop: row.ListView.isCurrentItem
         onToggleRequested: root.store.toggle(row.entryId)
-        onRemoveRequested: root.store.remove(row.entryId)
+        onRemoveRequested: {
+            const name = row.hostnames[0] ?? row.ip;
+            root.store.remove(row.entryId);
+            root.entryRemoved(name);
+        }
         stopBefore: root.stopBefore
         stopAfter: root.headerStop ?? root.stopAfter
     }

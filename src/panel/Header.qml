@@ -16,6 +16,9 @@ Item {
     property Item stopAfter: null
     readonly property Item menuStop: menuButton
 
+    // A backup was chosen from the restore submenu and its text staged.
+    signal backupRestored
+
     // While the list is filtered, the subtitle tells how many custom entries match.
     property bool filtering: false
     property int shownCount: 0
@@ -217,7 +220,10 @@ Item {
                     text: takenAt
                     shortcut: mappings
                     Accessible.name: accessibleName
-                    onTriggered: root.store.restoreBackup(path)
+                    onTriggered: {
+                        root.store.restoreBackup(path);
+                        root.backupRestored();
+                    }
                 }
                 onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
                 onObjectRemoved: (index, object) => restoreMenu.removeItem(object)

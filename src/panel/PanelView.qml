@@ -69,6 +69,49 @@ Item {
         anchors.fill: parent
     }
 
+    // What the screen reader is told of changes the focus does not show: how many rows a search finds
+    // (once the typing pauses), and the outcome of Apply, Discard, a removal and a restore.
+    Announcement {
+        id: announcement
+
+        objectName: "announcement"
+    }
+
+    Timer {
+        id: searchCountPause
+
+        interval: 600
+        onTriggered: {
+            if (list.filterText !== "")
+                announcement.say(list.shownCustomCount === 0 && list.customCount > 0 ? qsTr("No matching entries")
+                                                                                        : header.summary);
+        }
+    }
+    Connections {
+        target: header
+
+        function onSummaryChanged() {
+            if (list.filterText !== "")
+                searchCountPause.restart();
+        }
+    }
+    Connections {
+        target: list
+
+        function onFilterTextChanged() {
+            searchCountPause.restart();
+        }
+    }
+
+    Connections {
+        target: root.store
+
+        function onIsApplyingChanged() {
+            if (!root.store.isApplying && root.store.lastError === undefined && !root.store.hasUnsavedChanges)
+                announcement.say(qsTr("Changes applied"));
+        }
+    }
+
     Column {
         id: sections
 
@@ -79,6 +122,7 @@ Item {
 
             width: parent.width
             store: root.store
+            onBackupRestored: announcement.say(qsTr("Backup restored. Apply to write it to the hosts file."))
             filtering: list.filterText !== ""
             shownCount: list.shownCustomCount
             stopAfter: root.searchShown ? searchField.fieldStop : list.firstStop
@@ -112,6 +156,7 @@ Item {
             stopBefore: root.searchShown ? searchField.fieldStop : header.menuStop
             stopAfter: applyBar.visible ? applyBar.firstStop : inputBar.fieldStop
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
+            onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }
 
         ErrorBanner {
@@ -151,6 +196,7 @@ Item {
                 visible: applyBarSlot.shown || applyBarSlot.height > 0
                 store: root.store
                 focusAfter: inputBar.fieldStop
+                onDiscarded: announcement.say(qsTr("Changes discarded"))
                 stopBefore: list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
 
                 Behavior on y {
