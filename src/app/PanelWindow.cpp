@@ -16,7 +16,6 @@
 #include <cmath>
 
 namespace {
-constexpr int panelWidth = PanelMetrics::width;
 constexpr qint64 clickAfterFocusLossMs = 300;
 // How long the window's geometry must rest before it is compared with the one asked for, and how often a
 // different one is asked for again.
@@ -62,8 +61,11 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
         connect(this, changed, this, &PanelWindow::checkGeometryLater);
     setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(store)}});
     setSource(QUrl(QStringLiteral("qrc:/Vandrell/Panel/PanelView.qml")));
-    if (QQuickItem *root = rootObject())
+    if (QQuickItem *root = rootObject()) {
         connect(root, &QQuickItem::implicitHeightChanged, this, &PanelWindow::followPanelHeight);
+        connect(root, &QQuickItem::implicitWidthChanged, this, &PanelWindow::followPanelHeight);
+    }
+    connect(this, &QWindow::screenChanged, this, &PanelWindow::followPanelHeight);
     followPanelHeight();
 }
 
@@ -94,11 +96,16 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
 
 void PanelWindow::followPanelHeight()
 {
-    const QQuickItem *root = rootObject();
+    QQuickItem *root = rootObject();
     if (!root)
         return;
-    const QSize size(panelWidth, std::max(1, int(std::ceil(root->implicitHeight()))));
     const bool beside = m_mode == Mode::BesideTrayIcon && m_anchor.isValid();
+    // The panel fits its height to the screen's free area; its list gives up the room first.
+    const QScreen *screen = beside ? anchorScreen() : this->screen();
+    if (screen && root->property("availableHeight").toInt() != screen->availableGeometry().height())
+        root->setProperty("availableHeight", screen->availableGeometry().height());
+    const QSize size(std::max(PanelMetrics::width / 2, int(std::ceil(root->implicitWidth()))),
+                     std::max(1, int(std::ceil(root->implicitHeight()))));
     const QRect target = beside ? besideAnchor(size) : QRect(position(), size);
     // geometry() is the last one the window system reported, which lags behind while the height animates:
     // a new target is always asked for, even when an old report happens to match it.
@@ -152,11 +159,15 @@ void PanelWindow::placeBeside(const QRect &iconGeometry)
     setGeometry(besideAnchor(size()));
 }
 
+QScreen *PanelWindow::anchorScreen() const
+{
+    QScreen *screen = QGuiApplication::screenAt(m_anchor.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
 QRect PanelWindow::besideAnchor(const QSize &size) const
 {
-    const QScreen *screen = QGuiApplication::screenAt(m_anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = anchorScreen();
     return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size);
 }
 

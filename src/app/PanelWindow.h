@@ -32,6 +32,7 @@ private:
     void checkGeometryLater();
     void layOutBeforeFirstFrame();
     void placeBeside(const QRect &iconGeometry);
+    QScreen *anchorScreen() const;
     QRect besideAnchor(const QSize &size) const;
     void hideOnFocusLoss();
 

@@ -14,6 +14,12 @@ Rectangle {
     property Item stopBefore: null
     readonly property Item firstStop: discardButton
     readonly property Item lastStop: applyButton.enabled ? applyButton : discardButton
+    // Where the keyboard focus goes after Discard or Apply: the bar goes away with the staged changes, or
+    // Apply is disabled while it writes.
+    property Item focusAfter: null
+
+    // Discard reloaded the file.
+    signal discarded
 
     // The keys the shortcut is written with on this platform: Ctrl is Command on macOS.
     readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
@@ -68,7 +74,11 @@ Rectangle {
                 font.weight: Font.Medium
             }
 
-            onClicked: root.store.load()
+            onClicked: {
+                root.store.load();
+                root.focusAfter?.forceActiveFocus();
+                root.discarded();
+            }
 
             FocusRing {
                 radius: 4
@@ -97,7 +107,10 @@ Rectangle {
             ToolTip.visible: applyButton.hovered
             ToolTip.delay: Theme.tooltipDelay
 
-            onClicked: root.store.apply()
+            onClicked: {
+                root.focusAfter?.forceActiveFocus();
+                root.store.apply();
+            }
 
             contentItem: Row {
                 spacing: 5

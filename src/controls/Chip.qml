@@ -25,7 +25,7 @@ Rectangle {
         text: root.text
         color: root.textColor
         font.family: Theme.monospaceFamily
-        font.pixelSize: 10
+        font.pixelSize: Theme.chipSize
         font.weight: Font.Medium
         font.strikeout: root.struckOut
     }

@@ -29,7 +29,7 @@ Rectangle {
         objectName: "badgeText"
         anchors.centerIn: parent
         text: "+" + root.count
-        font.pixelSize: 9
+        font.pixelSize: Theme.badgeSize
         font.weight: Font.DemiBold
         color: Theme.secondaryLabel
     }

@@ -45,6 +45,8 @@ FocusScope {
         if (root.isSystem)
             return;
         const menu = contextMenu.createObject(root) as PanelMenu;
+        menu.returnsFocus = false;
+        menu.closed.connect(root.takeFocusBack);
         menu.closed.connect(menu.destroy);
         if (fromKeyboard) {
             menu.popup(toggleButton, Theme.rowPadding, toggleButton.height);
@@ -54,8 +56,21 @@ FocusScope {
         }
     }
 
+    // After the context menu the focus comes back to the row, or, when the row went, to the list, which
+    // hands it to the row that took its place.
+    function takeFocusBack() {
+        const list = root.ListView.view;
+        if (!list || root.ListView.isCurrentItem)
+            toggleButton.forceActiveFocus();
+        else
+            list.forceActiveFocus();
+    }
+
     implicitWidth: Theme.panelWidth - 2 * Theme.listPadding
     implicitHeight: toggleButton.implicitHeight + 2 * Theme.rowVerticalPadding
+    // An item of the list that holds it, so that screen readers tell its place ("3 of 12").
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.accessibleLabel
     opacity: root.isSystem ? 0.75 : 1
 
     HoverHandler {
@@ -235,7 +250,8 @@ FocusScope {
 
             objectName: "trashButton"
             visible: root.showsRemove
-            focusPolicy: Qt.TabFocus
+            focusPolicy: root.isSystem ? Qt.NoFocus : Qt.TabFocus
+            Accessible.ignored: !trash.visible
             KeyNavigation.tab: root.stopAfter
             KeyNavigation.backtab: toggleButton
             contentItem: TrashShape {

@@ -152,6 +152,7 @@ Item {
                 elide: Text.ElideRight
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: root.tooLongText
+                Accessible.ignored: !visible
             }
 
             ListView {
@@ -164,7 +165,7 @@ Item {
                 visible: !root.tooLong
                 y: (1 - chipArea.shown) * chipRow.height
                 width: parent.width
-                height: 16
+                height: Theme.scaled(16)
                 orientation: ListView.Horizontal
                 interactive: false
                 spacing: 5
@@ -280,8 +281,8 @@ Item {
                     font.family: Theme.monospaceFamily
                     font.pixelSize: Theme.calloutSize
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: placeholder.text
-                    Accessible.description: root.tooLong ? root.tooLongText : ""
+                    Accessible.name: qsTr("Add mapping")
+                    Accessible.description: root.tooLong ? root.tooLongText : placeholder.text
                     onAccepted: root.addEntry()
                     // Ctrl+Return belongs to the apply bar, also while it cannot apply: never a plain Return.
                     Keys.onPressed: event => {

@@ -26,6 +26,7 @@ MenuItem {
             font: root.font
             color: !root.enabled ? Theme.tertiaryLabel : root.highlighted ? Theme.accentText : root.textColor
             verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
         }
         Text {
             visible: root.shortcut.length > 0
@@ -37,7 +38,7 @@ MenuItem {
     }
 
     background: Rectangle {
-        implicitHeight: 26
+        implicitHeight: Theme.scaled(26)
         radius: 4
         color: root.highlighted ? Theme.accent : "transparent"
     }

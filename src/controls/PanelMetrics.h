@@ -1,23 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The panel's sizes that both its window and its views need, in points. The views read them through
-// Theme; the window takes the width from here.
+// The panel's sizes that both its window and its views need, in points, and the factor by which every
+// text of the panel and every size built on the texts follow the user's font: 1 at the desktop's default
+// font size, 1.5 for a font half as large again. The views read them through Theme; the window takes the
+// panel's width from the panel itself.
 class PanelMetrics : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int panelWidth READ panelWidth CONSTANT)
-    Q_PROPERTY(int listMaximumHeight READ listMaximumHeight CONSTANT)
+    Q_PROPERTY(int panelWidth READ panelWidth NOTIFY fontScaleChanged)
+    Q_PROPERTY(int listMaximumHeight READ listMaximumHeight NOTIFY fontScaleChanged)
+    Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged)
+    Q_PROPERTY(qreal defaultFontPointSize READ defaultFontPointSize CONSTANT)
 public:
-    using QObject::QObject;
+    explicit PanelMetrics(QObject *parent = nullptr);
 
     static constexpr int width = 360;
     static constexpr int listHeightLimit = 380;
 
-    int panelWidth() const { return width; }
-    int listMaximumHeight() const { return listHeightLimit; }
+    int panelWidth() const;
+    int listMaximumHeight() const;
+    qreal fontScale() const { return m_fontScale; }
+    Q_SIGNAL void fontScaleChanged();
+
+    // The size of the desktop's own default font, in points.
+    static qreal defaultFontPointSize();
+    // The factor for `font` as the application's font.
+    static qreal fontScaleFor(const QFont &font);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow(const QFont &font);
+
+    qreal m_fontScale = 1;
 };

@@ -10,8 +10,8 @@ Item {
 
     property bool on: true
 
-    implicitWidth: 12
-    implicitHeight: 12
+    implicitWidth: Theme.scaled(12)
+    implicitHeight: Theme.scaled(12)
 
     Shape {
         id: glow
@@ -19,6 +19,7 @@ Item {
         anchors.centerIn: parent
         width: 15
         height: 15
+        scale: Theme.scale
         opacity: root.on ? 1 : 0
 
         Behavior on opacity {
@@ -58,9 +59,9 @@ Item {
         id: filled
 
         anchors.centerIn: parent
-        width: 9
-        height: 9
-        radius: 4.5
+        width: Theme.scaled(9)
+        height: width
+        radius: width / 2
         // A horizontal gradient turned by 45 degrees runs from the top-leading to the bottom-trailing
         // corner; turning a circle leaves its outline unchanged.
         rotation: 45
@@ -89,9 +90,9 @@ Item {
         id: ring
 
         anchors.centerIn: parent
-        width: 9
-        height: 9
-        radius: 4.5
+        width: Theme.scaled(9)
+        height: width
+        radius: width / 2
         color: "transparent"
         border.width: 1.5
         border.color: Theme.withAlpha(Theme.secondaryLabel, 0.5)

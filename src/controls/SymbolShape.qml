@@ -12,7 +12,7 @@ Shape {
     // The grid unit in points, for the ShapePaths that draw the symbol.
     readonly property size gridScale: Qt.size(root.width / 24, root.height / 24)
 
-    implicitWidth: Math.round(root.pointSize * 1.15)
+    implicitWidth: Math.round(root.pointSize * 1.15 * Theme.scale)
     implicitHeight: root.implicitWidth
     layer.enabled: true
     layer.samples: 4

@@ -48,24 +48,33 @@ QtObject {
     readonly property color menuBackground: root.palette.window
     readonly property color menuBorder: root.labelAt(0.2)
 
-    // Sizes in points.
+    // Sizes in points. Texts and the sizes built on them follow the user's font by one factor, 1 at the
+    // desktop's default font size.
+    readonly property real scale: PanelMetrics.fontScale
     readonly property int panelWidth: PanelMetrics.panelWidth
     readonly property int listMaximumHeight: PanelMetrics.listMaximumHeight
-    readonly property int listPadding: 8
-    readonly property int cornerRadius: 8
-    readonly property int rowPadding: 10
-    readonly property int rowVerticalPadding: 7
-    readonly property int sectionPadding: 14
+    readonly property int listPadding: root.scaled(8)
+    readonly property int cornerRadius: root.scaled(8)
+    readonly property int rowPadding: root.scaled(10)
+    readonly property int rowVerticalPadding: root.scaled(7)
+    readonly property int sectionPadding: root.scaled(14)
     readonly property int focusRingWidth: 2
 
     // Delays in milliseconds.
     readonly property int tooltipDelay: 500
 
     // Text styles.
-    readonly property int headlineSize: 13
-    readonly property int calloutSize: 12
-    readonly property int captionSize: 10
+    readonly property int headlineSize: root.scaled(13)
+    readonly property int calloutSize: root.scaled(12)
+    readonly property int captionSize: root.scaled(10)
+    readonly property int chipSize: root.scaled(10)
+    readonly property int badgeSize: root.scaled(9)
     readonly property string monospaceFamily: "monospace"
+
+    // A length in points at the desktop's default font size, at the user's.
+    function scaled(points: real): int {
+        return Math.round(points * root.scale);
+    }
 
     // A label colour at an opacity relative to the label colour itself, such as "primary label at 0.06".
     function primaryLabelAt(opacity: real): color {

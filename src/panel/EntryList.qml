@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Vandrell.Controls
 import Vandrell.Panel
 
@@ -21,7 +22,11 @@ ListView {
     readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin
 
     signal systemToggleRequested
+    // A row's mapping was taken out, named by its first hostname.
+    signal entryRemoved(string name)
 
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Mappings")
     topMargin: Theme.listPadding
     bottomMargin: Theme.listPadding
     spacing: 2
@@ -39,7 +44,73 @@ ListView {
             root.currentItem.forceActiveFocus();
     }
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    // Home and End go to the first and the last row.
+    Keys.onPressed: event => {
+        if (event.modifiers !== Qt.NoModifier || root.count === 0)
+            return;
+        if (event.key === Qt.Key_Home)
+            root.currentIndex = 0;
+        else if (event.key === Qt.Key_End)
+            root.currentIndex = root.count - 1;
+        else
+            return;
+        event.accepted = true;
+    }
+    // Shown for as long as the list can scroll, not only while it moves.
+    ScrollBar.vertical: ScrollBar {
+        objectName: "scrollBar"
+        policy: root.contentHeight + root.topMargin + root.bottomMargin > root.height + 0.5 ? ScrollBar.AlwaysOn
+                                                                                             : ScrollBar.AlwaysOff
+    }
+
+    // Whatever holds the keyboard focus inside the list stays in its view: a row reached by the arrow
+    // keys, Home, End or Tab, the system header, a row that moved to its sorted place after a switch.
+    readonly property Item focusedItem: {
+        const focused = root.Window.activeFocusItem;
+        for (let up = focused; up; up = up.parent) {
+            if (up === root.contentItem)
+                return focused;
+        }
+        return null;
+    }
+    onFocusedItemChanged: root.revealFocus()
+    onHeightChanged: root.revealFocus()
+    Connections {
+        target: root.currentItem
+
+        function onYChanged() {
+            root.revealFocus();
+        }
+    }
+    Connections {
+        target: root.footerItem
+
+        function onYChanged() {
+            root.revealFocus();
+        }
+    }
+
+    function revealFocus() {
+        const item = root.focusedItem;
+        if (!item || !item.visible)
+            return;
+        // A row far from those laid out stands at an estimated place until the list lays it out.
+        if (root.currentItem && root.currentItem.activeFocus)
+            root.positionViewAtIndex(root.currentIndex, ListView.Contain);
+        // The focus ring stands outside the item.
+        const margin = Theme.focusRingWidth + 2;
+        const area = item.mapToItem(root.contentItem, 0, 0, item.width, item.height);
+        const top = area.y - margin;
+        const bottom = area.y + area.height + margin;
+        let y = root.contentY;
+        if (bottom > y + root.height)
+            y = bottom - root.height;
+        if (top < y)
+            y = top;
+        const first = root.originY - root.topMargin;
+        const last = Math.max(first, root.originY + root.contentHeight + root.bottomMargin - root.height);
+        root.contentY = Math.max(first, Math.min(last, y));
+    }
 
     model: EntryFilterModel {
         id: shownCustom
@@ -58,7 +129,11 @@ ListView {
         width: root.width - 2 * Theme.listPadding
         tabStop: row.ListView.isCurrentItem
         onToggleRequested: root.store.toggle(row.entryId)
-        onRemoveRequested: root.store.remove(row.entryId)
+        onRemoveRequested: {
+            const name = row.hostnames[0] ?? row.ip;
+            root.store.remove(row.entryId);
+            root.entryRemoved(name);
+        }
         stopBefore: root.stopBefore
         stopAfter: root.headerStop ?? root.stopAfter
     }

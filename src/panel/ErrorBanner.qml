@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vandrell.Controls
 
 // The store's error message in a red-tinted strip below the list. It has no action of its own: it goes
-// away when a later load or apply clears the message. Assistive tools read it out when it appears.
+// away when a later load or apply clears the message. It is a notification, which screen readers read out
+// when it appears.
 Rectangle {
     id: root
 
@@ -13,17 +14,9 @@ Rectangle {
     implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 16
     color: Theme.withAlpha(Theme.red, 0.08)
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: Accessible.Notification
     Accessible.name: root.message
-
-    onVisibleChanged: {
-        if (root.visible)
-            AccessibleAlert.announce(root);
-    }
-    onMessageChanged: {
-        if (root.visible)
-            AccessibleAlert.announce(root);
-    }
+    Accessible.ignored: !root.visible
 
     RowLayout {
         id: row

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Vandrell.Controls
 import Vandrell.Panel
 
@@ -15,6 +16,9 @@ Item {
     // The stop after the actions button in the Tab chain.
     property Item stopAfter: null
     readonly property Item menuStop: menuButton
+
+    // A backup was chosen from the restore submenu and its text staged.
+    signal backupRestored
 
     // While the list is filtered, the subtitle tells how many custom entries match.
     property bool filtering: false
@@ -49,6 +53,7 @@ Item {
     }
     // Opens the actions menu below its button; from the keyboard with its first item highlighted.
     function openMenu(fromKeyboard: bool) {
+        menu.opener = root.Window.activeFocusItem;
         menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4);
         if (fromKeyboard)
             menu.currentIndex = 0;
@@ -69,8 +74,8 @@ Item {
 
         ApplicationIcon {
             objectName: "appIcon"
-            Layout.preferredWidth: 30
-            Layout.preferredHeight: 30
+            Layout.preferredWidth: Theme.scaled(30)
+            Layout.preferredHeight: Theme.scaled(30)
         }
 
         ColumnLayout {
@@ -183,13 +188,15 @@ Item {
             onTriggered: DesktopActions.revealFolder(root.store.backupsFolder)
         }
         // The backups, newest first; choosing one stages its text, which the apply bar then writes.
-        // The panel is too narrow for a submenu beside the actions menu, so it opens below its item, which
-        // stays in sight, and is as tall as the room below the item allows (its list scrolls beyond that).
+        // The panel is too narrow for a submenu beside the actions menu, so it opens below the actions
+        // menu, which stays in sight whole, and is as tall as the room below allows (its list scrolls
+        // beyond that). Where the panel leaves no room for two backups there, it opens below its item.
         PanelMenu {
             id: restoreMenu
 
             objectName: "restoreBackupMenu"
             title: qsTr("Restore Backup")
+            returnsFocus: false
             enabled: backups.count > 0
 
             contentItem: ListView {
@@ -203,10 +210,13 @@ Item {
                 ScrollIndicator.vertical: ScrollIndicator {}
             }
 
-            // Qt places a submenu level with its item; a top margin at the item's lower edge moves it below.
+            // Qt places a submenu level with its item; a top margin moves it below.
             onAboutToShow: {
                 const item = restoreMenu.parent;
-                restoreMenu.topMargin = item.mapToItem(null, 0, item.height).y;
+                const below = menu.background.mapToItem(null, 0, menu.background.height).y + 2;
+                const room = (root.Window.window?.height ?? 0) - restoreMenu.bottomMargin - below;
+                restoreMenu.topMargin = room >= 2 * item.height + restoreMenu.topPadding + restoreMenu.bottomPadding
+                        ? below : item.mapToItem(null, 0, item.height).y;
             }
 
             Instantiator {
@@ -221,7 +231,10 @@ Item {
                     text: takenAt
                     shortcut: mappings
                     Accessible.name: accessibleName
-                    onTriggered: root.store.restoreBackup(path)
+                    onTriggered: {
+                        root.store.restoreBackup(path);
+                        root.backupRestored();
+                    }
                 }
                 onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
                 onObjectRemoved: (index, object) => restoreMenu.removeItem(object)

@@ -19,6 +19,18 @@ Item {
     // The search field is there while the custom entries do not all fit, and while it holds a text.
     readonly property bool searchShown: root.listContentHeight > root.listMaximumHeight || searchField.text !== ""
     readonly property int listMaximumHeight: Theme.listMaximumHeight
+    // The height the screen leaves free for the panel, set by its window. When the panel would be taller,
+    // the list gives up the room, down to a row's height.
+    property int availableHeight: 1000000
+    readonly property real otherSectionsHeight: header.height + topDivider.height
+                                                + (searchField.visible ? searchField.height : 0)
+                                                + (banner.visible ? banner.height : 0) + applyBarSlot.height
+                                                + bottomDivider.height + inputBar.height
+    readonly property real listHeight: {
+        const wanted = Math.min(Math.max(root.listContentHeight, 1), root.listMaximumHeight);
+        const room = root.availableHeight - root.otherSectionsHeight;
+        return Math.max(Math.min(wanted, Theme.scaled(48)), Math.min(wanted, room));
+    }
 
     function reloadIfClean() {
         if (!root.store.hasUnsavedChanges)
@@ -57,6 +69,49 @@ Item {
         anchors.fill: parent
     }
 
+    // What the screen reader is told of changes the focus does not show: how many rows a search finds
+    // (once the typing pauses), and the outcome of Apply, Discard, a removal and a restore.
+    Announcement {
+        id: announcement
+
+        objectName: "announcement"
+    }
+
+    Timer {
+        id: searchCountPause
+
+        interval: 600
+        onTriggered: {
+            if (list.filterText !== "")
+                announcement.say(list.shownCustomCount === 0 && list.customCount > 0 ? qsTr("No matching entries")
+                                                                                        : header.summary);
+        }
+    }
+    Connections {
+        target: header
+
+        function onSummaryChanged() {
+            if (list.filterText !== "")
+                searchCountPause.restart();
+        }
+    }
+    Connections {
+        target: list
+
+        function onFilterTextChanged() {
+            searchCountPause.restart();
+        }
+    }
+
+    Connections {
+        target: root.store
+
+        function onIsApplyingChanged() {
+            if (!root.store.isApplying && root.store.lastError === undefined && !root.store.hasUnsavedChanges)
+                announcement.say(qsTr("Changes applied"));
+        }
+    }
+
     Column {
         id: sections
 
@@ -67,12 +122,15 @@ Item {
 
             width: parent.width
             store: root.store
+            onBackupRestored: announcement.say(qsTr("Backup restored. Apply to write it to the hosts file."))
             filtering: list.filterText !== ""
             shownCount: list.shownCustomCount
             stopAfter: root.searchShown ? searchField.fieldStop : list.firstStop
         }
 
         Divider {
+            id: topDivider
+
             width: parent.width
         }
 
@@ -91,16 +149,19 @@ Item {
 
             objectName: "entryList"
             width: parent.width
-            height: Math.min(Math.max(root.listContentHeight, 1), root.listMaximumHeight)
+            height: root.listHeight
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
             stopBefore: root.searchShown ? searchField.fieldStop : header.menuStop
             stopAfter: applyBar.visible ? applyBar.firstStop : inputBar.fieldStop
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
+            onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }
 
         ErrorBanner {
+            id: banner
+
             objectName: "errorBanner"
             width: parent.width
             visible: root.store.lastError !== undefined
@@ -134,6 +195,8 @@ Item {
                 opacity: applyBarSlot.shown ? 1 : 0
                 visible: applyBarSlot.shown || applyBarSlot.height > 0
                 store: root.store
+                focusAfter: inputBar.fieldStop
+                onDiscarded: announcement.say(qsTr("Changes discarded"))
                 stopBefore: list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
 
                 Behavior on y {
@@ -151,6 +214,8 @@ Item {
         }
 
         Divider {
+            id: bottomDivider
+
             width: parent.width
         }
 

@@ -69,6 +69,9 @@ Column {
         Column {
             id: rows
 
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("System defaults")
+            Accessible.ignored: !rowsFrame.visible
             y: 2
             width: parent.width
             spacing: 2

@@ -102,6 +102,10 @@
         <source>No matching entries</source>
         <translation>Keine passenden Einträge</translation>
     </message>
+    <message>
+        <source>Mappings</source>
+        <translation>Zuordnungen</translation>
+    </message>
 </context>
 <context>
     <name>EntryRow</name>
@@ -313,6 +317,33 @@
     <message>
         <source>%1, already mapped or built in</source>
         <translation>%1, bereits zugeordnet oder eingebaut</translation>
+    </message>
+    <message>
+        <source>Add mapping</source>
+        <translation>Zuordnung hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>PanelView</name>
+    <message>
+        <source>No matching entries</source>
+        <translation>Keine passenden Einträge</translation>
+    </message>
+    <message>
+        <source>Changes applied</source>
+        <translation>Änderungen angewendet</translation>
+    </message>
+    <message>
+        <source>Backup restored. Apply to write it to the hosts file.</source>
+        <translation>Sicherung wiederhergestellt. Anwenden schreibt sie in die Hosts-Datei.</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>%1 entfernt</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Änderungen verworfen</translation>
     </message>
 </context>
 <context>

@@ -102,6 +102,10 @@
         <source>No matching entries</source>
         <translation>Inga matchande poster</translation>
     </message>
+    <message>
+        <source>Mappings</source>
+        <translation>Mappningar</translation>
+    </message>
 </context>
 <context>
     <name>EntryRow</name>
@@ -313,6 +317,33 @@
     <message>
         <source>%1, already mapped or built in</source>
         <translation>%1, redan mappad eller inbyggd</translation>
+    </message>
+    <message>
+        <source>Add mapping</source>
+        <translation>Lägg till mappning</translation>
+    </message>
+</context>
+<context>
+    <name>PanelView</name>
+    <message>
+        <source>No matching entries</source>
+        <translation>Inga matchande poster</translation>
+    </message>
+    <message>
+        <source>Changes applied</source>
+        <translation>Ändringarna verkställda</translation>
+    </message>
+    <message>
+        <source>Backup restored. Apply to write it to the hosts file.</source>
+        <translation>Säkerhetskopian återställd. Verkställ för att skriva den till hosts-filen.</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>%1 borttagen</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Ändringarna förkastade</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostsHarness.h"
 
+#include "translations/Translations.h"
+
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
 
 namespace {
 QVariantMap rowFields(const HostEntry &entry)
@@ -17,6 +21,7 @@ QVariantMap rowFields(const HostEntry &entry)
 
 HostsHarness::HostsHarness(QObject *parent)
     : QObject(parent)
+    , m_font(QGuiApplication::font())
 {
     writeFile(QString());
     const QString gate = m_dir.filePath(QStringLiteral("authentication"));
@@ -126,4 +131,23 @@ void HostsHarness::writeBackup(const QString &name, const QString &text)
 void HostsHarness::removeBackups()
 {
     QDir(m_store->backupsFolder()).removeRecursively();
+}
+
+void HostsHarness::setFontPointSize(qreal points)
+{
+    QFont font = m_font;
+    font.setPointSizeF(points);
+    QGuiApplication::setFont(font);
+}
+
+void HostsHarness::restoreFont()
+{
+    QGuiApplication::setFont(m_font);
+}
+
+void HostsHarness::useLanguage(const QString &language)
+{
+    Translations::use(QLocale(language));
+    if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
+        engine->retranslate();
 }

@@ -3,6 +3,7 @@
 
 #include "model/HostsStore.h"
 
+#include <QFont>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -49,9 +50,17 @@ public:
     Q_INVOKABLE void writeBackup(const QString &name, const QString &text);
     Q_INVOKABLE void removeBackups();
 
+    // The application's font at `points`, as a user's font setting would set it.
+    Q_INVOKABLE void setFontPointSize(qreal points);
+    // The application's font as it was when the harness was made.
+    Q_INVOKABLE void restoreFont();
+    // The program's catalogues for `language` ("de", "sv"; "en" for the source texts), shown at once.
+    Q_INVOKABLE void useLanguage(const QString &language);
+
 private:
     QString path() const;
 
+    QFont m_font;
     QTemporaryDir m_dir;
     std::unique_ptr<HostsStore> m_store;
 };

@@ -237,6 +237,13 @@ TestCase {
                .arg(sub.y).arg(item.y + item.height));
         verify(sub.x >= 0 && sub.x + sub.width <= window.width, "the submenu stays inside the panel's width");
         verify(sub.y + sub.height <= window.height, "the submenu stays inside the panel's height");
+        for (let i = 0; i < menu.count; ++i) {
+            const other = menu.itemAt(i);
+            const at = other.mapToItem(null, 0, 0, other.width, other.height);
+            verify(i === 3 || at.y >= sub.y + sub.height || at.y + at.height <= sub.y
+                   || at.x >= sub.x + sub.width || at.x + at.width <= sub.x,
+                   "the submenu covers no other item of the actions menu (item %1)".arg(i));
+        }
 
         // The oldest backup, last in the list, reached by keyboard is in sight.
         if (!data.byKeyboard)

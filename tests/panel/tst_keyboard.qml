@@ -199,4 +199,160 @@ TestCase {
         wait(200);
         compare(harness.authenticationStarts() - before, 1, "and no second apply starts");
     }
+
+    // Thirty mappings: more than the list shows at once.
+    function useLongFile() {
+        let text = "127.0.0.1 localhost\n";
+        for (let i = 0; i < 30; ++i)
+            text += "10.0.1." + (i + 1) + " host" + String(i).padStart(2, "0") + ".test\n";
+        harness.useFile(text);
+    }
+    // Whether the focused item lies wholly inside the list's visible area.
+    function focusInView(window) {
+        const list = findChild(window.panel, "entryList");
+        const item = window.activeFocusItem;
+        const area = item.mapToItem(list, 0, 0, item.width, item.height);
+        return area.y >= -0.5 && area.y + area.height <= list.height + 0.5;
+    }
+
+    function test_focusStaysInView_data() {
+        return [
+            {tag: "Down ten times", keys: Array(10).fill(Qt.Key_Down), focus: "row host10.test"},
+            {tag: "End, then Home", keys: [Qt.Key_End, Qt.Key_Home], focus: "row host00.test"},
+            {tag: "End goes to the last row", keys: [Qt.Key_End], focus: "row host29.test"},
+            {tag: "End, then Tab twice to the system header", keys: [Qt.Key_End, Qt.Key_Tab, Qt.Key_Tab],
+             focus: "systemHeader"},
+        ];
+    }
+    function test_focusStaysInView(data) {
+        testCase.useLongFile();
+        const window = testCase.openPanel();
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        compare(testCase.focusName(window), "row host00.test");
+        for (const key of data.keys)
+            keyClick(key);
+        compare(testCase.focusName(window), data.focus);
+        tryVerify(() => testCase.focusInView(window), 1000, "the focused item is scrolled into the list's view");
+    }
+
+    function test_tabIntoAListScrolledAway() {
+        testCase.useLongFile();
+        const window = testCase.openPanel();
+        const list = findChild(window.panel, "entryList");
+        list.positionViewAtEnd();
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        compare(testCase.focusName(window), "row host00.test");
+        tryVerify(() => testCase.focusInView(window), 1000, "the list scrolls back to the current row");
+    }
+
+    function test_spaceKeepsTheRowInView() {
+        testCase.useLongFile();
+        const window = testCase.openPanel();
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Space);
+        compare(testCase.focusName(window), "row host00.test", "the switched row keeps the focus");
+        const row = window.activeFocusItem.parent;
+        verify(!row.isEnabled);
+        tryVerify(() => testCase.focusInView(window), 1000, "at its new place, in view");
+        keyClick(Qt.Key_Space);
+        verify(row.isEnabled, "Space again switches it back on");
+        tryVerify(() => testCase.focusInView(window), 1000, "back at the top, in view");
+    }
+
+    function test_focusAfterAMenuCloses_data() {
+        return [
+            {tag: "actions menu from its button, Escape", start: "moreActionsButton", open: Qt.Key_Return,
+             close: Qt.Key_Escape},
+            {tag: "actions menu by F10 from the field, Escape", start: "addEntryField", open: Qt.Key_F10,
+             close: Qt.Key_Escape},
+            {tag: "actions menu by F10, an item chosen", start: "addEntryField", open: Qt.Key_F10,
+             close: Qt.Key_Return},
+            {tag: "context menu, Escape", start: "row alpha.test", open: Qt.Key_Menu, close: Qt.Key_Escape},
+            {tag: "context menu, Turn Off chosen", start: "row alpha.test", open: Qt.Key_Menu,
+             close: Qt.Key_Return},
+        ];
+    }
+    function test_focusAfterAMenuCloses(data) {
+        const window = testCase.openPanel();
+        const tabs = {addEntryField: 0, moreActionsButton: 1, "row alpha.test": 2}[data.start];
+        for (let i = 0; i < tabs; ++i)
+            keyClick(Qt.Key_Tab);
+        compare(testCase.focusName(window), data.start);
+        keyClick(data.open);
+        tryVerify(() => window.activeFocusItem !== null && testCase.focusName(window) !== data.start, 1000,
+                  "the menu has the focus");
+        wait(50);
+        keyClick(data.close);
+        tryVerify(() => testCase.focusName(window) === data.start, 1000,
+                  "the focus is back where the menu was opened: " + testCase.focusName(window));
+    }
+
+    function test_searchKeysAfterTheMenu() {
+        testCase.useLongFile();
+        const window = testCase.openPanel();
+        keyClick(Qt.Key_F, Qt.ControlModifier);
+        compare(testCase.focusName(window), "searchField");
+        keyClick(Qt.Key_H);
+        keyClick(Qt.Key_F10);
+        const menu = findChild(window.panel, "actionsMenu");
+        tryVerify(() => menu.opened, 1000, "F10 opens the actions menu");
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !menu.visible, 1000);
+        compare(testCase.focusName(window), "searchField");
+        keyClick(Qt.Key_Escape);
+        compare(window.panel.searchText, "", "Escape clears the search");
+        verify(window.visible, "and the panel stays open");
+    }
+
+    function test_contextMenuAgainAfterItClosed() {
+        const window = testCase.openPanel();
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        const alpha = testCase.row(window, "alpha.test");
+        keyClick(Qt.Key_F10, Qt.ShiftModifier);
+        tryVerify(() => findChild(alpha, "toggleItem") !== null, 1000);
+        wait(50);
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => findChild(alpha, "toggleItem") === null, 1000, "the menu is gone");
+        keyClick(Qt.Key_F10, Qt.ShiftModifier);
+        tryVerify(() => findChild(alpha, "toggleItem") !== null, 1000, "Shift+F10 opens it again");
+        wait(50);
+        keyClick(Qt.Key_Escape);
+    }
+
+    function test_removeFromTheContextMenuFocusesTheNextRow() {
+        const window = testCase.openPanel();
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Menu);
+        const alpha = testCase.row(window, "alpha.test");
+        tryVerify(() => findChild(alpha, "removeItem") !== null, 1000);
+        wait(50);
+        keyClick(Qt.Key_Down);
+        keyClick(Qt.Key_Return);
+        tryVerify(() => testCase.focusName(window) === "row bravo.test", 1000,
+                  "the row after the removed one has the focus: " + testCase.focusName(window));
+    }
+
+    function test_focusAfterDiscardAndApply_data() {
+        return [
+            {tag: "Discard", tabs: 5, button: "discardButton"},
+            {tag: "Apply", tabs: 6, button: "applyButton"},
+        ];
+    }
+    function test_focusAfterDiscardAndApply(data) {
+        harness.store.toggle(harness.customEntry(1).entryId);
+        const window = testCase.openPanel();
+        for (let i = 0; i < data.tabs; ++i)
+            keyClick(Qt.Key_Tab);
+        compare(testCase.focusName(window), data.button);
+        keyClick(Qt.Key_Space);
+        compare(testCase.focusName(window), "addEntryField");
+    }
 }

@@ -2,12 +2,14 @@
 #include "HostsHarness.h"
 
 #include <QAccessible>
+#include <QUuid>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
@@ -22,8 +24,11 @@ private slots:
     void controls_data();
     void controls();
     void systemHeaderTellsWhetherItIsExpanded();
-    void errorBannerIsAnAlert();
+    void errorBannerIsANotification();
     void menuItemsCanBePressed();
+    void addFieldDescribesItsExample();
+    void changesAreSpoken_data();
+    void changesAreSpoken();
 
 private:
     QAccessibleInterface *interfaceOf(const char *objectName) const;
@@ -53,6 +58,20 @@ void TestPanelAccessibility::cleanup()
     m_harness.reset();
 }
 
+namespace {
+// The item named `objectName` in the visual tree under `item`, also in the list's delegates.
+QQuickItem *itemNamed(QQuickItem *item, QLatin1String objectName, const std::function<bool(QQuickItem *)> &test = {})
+{
+    if (item->objectName() == objectName && (!test || test(item)))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = itemNamed(child, objectName, test))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 QAccessibleInterface *TestPanelAccessibility::interfaceOf(const char *objectName) const
 {
     auto *item = m_view->rootObject()->findChild<QQuickItem *>(QLatin1String(objectName));
@@ -72,7 +91,7 @@ void TestPanelAccessibility::controls_data()
     QTest::newRow("system header with its count")
         << QByteArray("systemHeader") << QAccessible::Button << "System defaults, 3" << true;
     QTest::newRow("add-entry field") << QByteArray("addEntryField") << QAccessible::EditableText
-                                     << "myapp.test  or  10.0.0.5 myapp.test" << true;
+                                     << "Add mapping" << true;
 }
 
 void TestPanelAccessibility::controls()
@@ -104,7 +123,7 @@ void TestPanelAccessibility::systemHeaderTellsWhetherItIsExpanded()
     QCOMPARE(header->text(QAccessible::Name), QStringLiteral("System defaults, 3"));
 }
 
-void TestPanelAccessibility::errorBannerIsAnAlert()
+void TestPanelAccessibility::errorBannerIsANotification()
 {
     m_harness->removeFile();
     m_harness->store()->load();
@@ -112,7 +131,8 @@ void TestPanelAccessibility::errorBannerIsAnAlert()
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(banner);
-    QCOMPARE(face->role(), QAccessible::AlertMessage);
+    // Screen readers read a notification out as it is shown.
+    QCOMPARE(face->role(), QAccessible::Notification);
     QCOMPARE(face->text(QAccessible::Name), m_harness->store()->property("lastError").toString());
     QVERIFY(!face->text(QAccessible::Name).isEmpty());
 }
@@ -137,6 +157,57 @@ void TestPanelAccessibility::menuItemsCanBePressed()
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY2(!m_harness->store()->hasUnsavedChanges(), "pressing Refresh reloads the file");
     QTRY_VERIFY2(!menu->property("visible").toBool(), "and the menu closes");
+}
+
+void TestPanelAccessibility::addFieldDescribesItsExample()
+{
+    QTRY_VERIFY(interfaceOf("addEntryField"));
+    QCOMPARE(interfaceOf("addEntryField")->text(QAccessible::Description),
+             QStringLiteral("myapp.test  or  10.0.0.5 myapp.test"));
+}
+
+// What the panel tells the screen reader of a change the focus does not show: a notification, shown with
+// the text and out of the tree before.
+void TestPanelAccessibility::changesAreSpoken_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("Discard") << "discard" << "Changes discarded";
+    QTest::newRow("a removal") << "remove" << "api.test removed";
+    QTest::newRow("a search, once the typing pauses") << "search" << "1 of 2";
+    QTest::newRow("a search that finds nothing") << "search nothing" << "No matching entries";
+}
+
+void TestPanelAccessibility::changesAreSpoken()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, spoken);
+    QQuickItem *root = m_view->rootObject();
+    auto *announcement = root->findChild<QQuickItem *>(QStringLiteral("announcement"));
+    QVERIFY(announcement);
+    QVERIFY2(QAccessible::queryAccessibleInterface(announcement)->state().invisible
+                 || !announcement->isVisible(),
+             "nothing is announced before the change");
+    if (change == QLatin1String("discard")) {
+        m_harness->store()->toggle(m_harness->customEntry(0).value(QStringLiteral("entryId")).toUuid());
+        QQuickItem *discard = itemNamed(root, QLatin1String("discardButton"));
+        QVERIFY(discard);
+        QTRY_VERIFY(discard->isVisible());
+        QMetaObject::invokeMethod(discard, "clicked");
+    } else if (change == QLatin1String("remove")) {
+        const auto isApi = [](QQuickItem *row) {
+            return row->property("hostnames").toStringList().value(0) == QLatin1String("api.test");
+        };
+        QTRY_VERIFY(itemNamed(root, QLatin1String("entryRow"), isApi));
+        QMetaObject::invokeMethod(itemNamed(root, QLatin1String("entryRow"), isApi), "removeRequested");
+    } else {
+        root->setProperty("searchText", change.endsWith(QLatin1String("nothing")) ? "zzz" : "api");
+    }
+    QTRY_VERIFY(announcement->isVisible());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(announcement);
+    QCOMPARE(face->role(), QAccessible::Notification);
+    QCOMPARE(face->text(QAccessible::Name), spoken);
+    QVERIFY2(face->parent() && face->parent()->indexOfChild(face) >= 0, "it is in the tree while shown");
 }
 
 QTEST_MAIN(TestPanelAccessibility)

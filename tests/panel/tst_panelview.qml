@@ -250,4 +250,21 @@ TestCase {
         tryVerify(() => top(list) + list.height <= top(banner), 1000, "the banner follows the list");
         tryVerify(() => top(banner) + banner.height <= top(bar), 1000, "the apply bar follows the banner");
     }
+
+    function test_scrollIndicatorWhileTheListCanScroll_data() {
+        return [
+            {tag: "three mappings fit", count: 3, shown: false},
+            {tag: "forty mappings scroll", count: 40, shown: true},
+        ];
+    }
+    function test_scrollIndicatorWhileTheListCanScroll(data) {
+        let text = "";
+        for (let i = 0; i < data.count; ++i)
+            text += "10.0.3." + (i + 1) + " scroll" + i + ".test\n";
+        const panel = testCase.makePanel(text);
+        const bar = findChild(findChild(panel, "entryList"), "scrollBar");
+        verify(bar !== null);
+        waitForRendering(panel);
+        compare(bar.visible && bar.contentItem.opacity > 0, data.shown, "the scroll indicator is shown while the list can scroll");
+    }
 }
