@@ -1,5 +1,7 @@
 # vandrell_add_test(NAME tst_x SOURCES a.cpp b.cpp LIBS Qt6::Test ... [ENV K=V ...] [LABELS l ...]
 #                   [LAUNCHER program args...])   LAUNCHER: runs the test binary, given as its last argument
+# LABELS core: the test needs neither root nor a display nor any installed program (the package build runs
+# these with `ctest -L core`); slow: it takes seconds and hundreds of megabytes.
 function(vandrell_add_test)
     cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS;LAUNCHER" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
