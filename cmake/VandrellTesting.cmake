@@ -16,6 +16,10 @@ function(vandrell_add_test)
     # One locale everywhere, whatever the machine's: messages, collation and number forms do not vary.
     set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= ${ARG_ENV})
     set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
+    # A QtTest run all of whose test functions skipped is shown as skipped, not passed: initTestCase and
+    # cleanupTestCase pass by themselves, so at most two passes and at least one skip, without failures.
+    set_tests_properties(${ARG_NAME} PROPERTIES
+                         SKIP_REGULAR_EXPRESSION "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
     if(ARG_TIMEOUT)
         set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     endif()
