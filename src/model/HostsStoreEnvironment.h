@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 // Where the store reads from and what it writes with. The program always uses the defaults; tests point the
 // store at files and commands of their own.
@@ -22,6 +24,10 @@ struct HostsStoreEnvironment {
     // exit status 126 means the user dismissed the dialog. Empty: the platform's own step (pkexec, or none
     // when already root; osascript on macOS).
     QStringList writeCommand = {};
+    // How long the user may take to authenticate, and the write after it, before the apply gives up with a
+    // message. Empty: the writer's own limits.
+    std::optional<std::chrono::milliseconds> authenticationTimeLimit = {};
+    std::optional<std::chrono::milliseconds> writeTimeLimit = {};
     // The moment a backup is named after. Empty: the current local date and time.
     std::function<QDateTime()> clock = {};
 };
