@@ -87,7 +87,7 @@ void explainRefusal(const HelperCommand &command, const ProcessResult &result, c
                               {},
                               /*forwardOutput=*/false,
                               /*ownSession=*/true,
-                              limits.write};
+                              /*timeLimit=*/limits.write};
     runProcess(pkcheck, context,
                [done = std::move(done), report = errorOutputMessage(result.errorOutput)](const ProcessResult &check) {
                    const bool challenge = check.exitedNormally && check.status == pkcheckChallenge;
