@@ -51,6 +51,9 @@ void HostsStore::apply()
         return;
     }
 
+    PrivilegedWriter::TimeLimits limits;
+    limits.authentication = m_environment.authenticationTimeLimit.value_or(limits.authentication);
+    limits.write = m_environment.writeTimeLimit.value_or(limits.write);
     // The writer compares the file with what was loaded once more, under root, just before replacing it:
     // that covers the time the authentication dialog was open.
     PrivilegedWriter::writeHostsFile(
@@ -65,7 +68,7 @@ void HostsStore::apply()
                 endApply(PrivilegedWriter::message(*failure));
             }
         },
-        m_environment.writeCommand);
+        m_environment.writeCommand, limits);
 }
 
 void HostsStore::endApply(std::optional<QString> failureMessage)

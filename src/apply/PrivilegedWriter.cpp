@@ -14,14 +14,14 @@ QString message(const Failure &failure)
 }
 
 void writeHostsFile(const QString &loaded, const QString &text, QObject *context, Completion done,
-                    const QStringList &privilegeStep)
+                    const QStringList &privilegeStep, const TimeLimits &limits)
 {
     if (std::optional<WriteError> refused = refusal(text)) {
         QMetaObject::invokeMethod(
             context, [done = std::move(done), error = std::move(*refused)] { done(error); }, Qt::QueuedConnection);
         return;
     }
-    Platform::write(loaded, text, privilegeStep, context, std::move(done));
+    Platform::write(loaded, text, privilegeStep, limits, context, std::move(done));
 }
 
 } // namespace PrivilegedWriter

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -34,12 +35,23 @@ QString message(const Failure &failure);
 // Called exactly once when a write has ended: with nothing on success.
 using Completion = std::function<void(std::optional<Failure>)>;
 
+// How long a write may take before the program gives up on it with a message saying so. Where the privilege
+// step can be seen to have started the writer (on Linux, pkexec running the helper), the two are counted
+// apart; elsewhere the whole run has both together.
+struct TimeLimits {
+    // While the user is asked to authenticate: as long as sudo waits for a password.
+    std::chrono::milliseconds authentication = std::chrono::minutes(5);
+    // From then until the writer's answer. The helper waits for its lock, writes and syncs at most 200 KB
+    // and waits up to 5 s for each cache tool; this leaves room for a slow disk many times over.
+    std::chrono::milliseconds write = std::chrono::minutes(2);
+};
+
 // Starts writing `text` as the new /etc/hosts and returns at once; `loaded` is the file's text as the
 // program loaded it, which the Linux helper compares with the file before replacing it. `done` is called
 // on the thread of `context`, never synchronously and never after `context` is destroyed. `privilegeStep`
 // is the program and leading arguments that run the writer as the superuser; empty for the platform's own.
 void writeHostsFile(const QString &loaded, const QString &text, QObject *context, Completion done,
-                    const QStringList &privilegeStep = {});
+                    const QStringList &privilegeStep = {}, const TimeLimits &limits = {});
 
 // The steps of a write, built and checked on every platform.
 

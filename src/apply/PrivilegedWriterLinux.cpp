@@ -31,23 +31,47 @@ struct HelperCommand {
     bool behindPkexec = false;
 };
 
-HelperCommand helperCommand(const QStringList &privilegeStep, QByteArray request)
+HelperCommand helperCommand(const QStringList &privilegeStep, QByteArray request, const TimeLimits &limits)
 {
     QStringList step = privilegeStep;
     if (step.isEmpty() && geteuid() != 0)
         step = pkexecStep();
-    if (step.isEmpty())
-        return {{helperProgram(), {}, std::move(request), /*forwardOutput=*/false, /*ownSession=*/true}};
-    const QString program = step.takeFirst();
-    return {{program, step << helperProgram(), std::move(request), /*forwardOutput=*/false, /*ownSession=*/true},
-            true,
-            QStringList{program} == pkexecStep()};
+    HelperCommand command;
+    command.spec.standardInput = std::move(request);
+    command.spec.ownSession = true;
+    if (step.isEmpty()) {
+        command.spec.program = helperProgram();
+        command.spec.timeLimit = limits.write;
+        return command;
+    }
+    command.spec.program = step.takeFirst();
+    command.spec.arguments = step << helperProgram();
+    // pkexec runs the helper in its own place once the user has authenticated: the authentication's limit
+    // ends there and the write's begins.
+    command.spec.timeLimit = limits.authentication;
+    command.spec.laterProgram = helperProgram();
+    command.spec.laterTimeLimit = limits.write;
+    command.behindPrivilegeStep = true;
+    command.behindPkexec = QStringList{command.spec.program} == pkexecStep();
+    return command;
+}
+
+// The run was given up at a limit. Where the privilege step was stopped before it ran the helper, nothing
+// was written; otherwise the helper may still be at work and may yet replace the file (its comparison with
+// the loaded text keeps it from undoing anyone's change).
+QString timedOutMessage(const HelperCommand &command, const ProcessResult &result, const TimeLimits &limits)
+{
+    if (command.behindPrivilegeStep && !result.ranLaterProgram && result.stopped)
+        return ApplyMessages::authenticationTimedOut(limits.authentication);
+    return ApplyMessages::writeTimedOut(command.behindPrivilegeStep && !result.ranLaterProgram ? limits.authentication
+                                                                                               : limits.write);
 }
 
 // The privilege step gave up without running the helper. pkexec's own report names a missing agent; where
 // it does not, polkit itself tells: a process that would be authorized after authenticating, yet was not
 // asked, had no agent to ask it.
-void explainRefusal(const HelperCommand &command, const ProcessResult &result, QObject *context, Completion done)
+void explainRefusal(const HelperCommand &command, const ProcessResult &result, const TimeLimits &limits,
+                    QObject *context, Completion done)
 {
     if (result.errorOutput.contains("authentication agent")) {
         done(WriteError{ApplyMessages::noAuthenticationAgent()});
@@ -62,7 +86,8 @@ void explainRefusal(const HelperCommand &command, const ProcessResult &result, Q
                                QStringLiteral("--process"), QString::number(QCoreApplication::applicationPid())},
                               {},
                               /*forwardOutput=*/false,
-                              /*ownSession=*/true};
+                              /*ownSession=*/true,
+                              /*timeLimit=*/limits.write};
     runProcess(pkcheck, context,
                [done = std::move(done), report = errorOutputMessage(result.errorOutput)](const ProcessResult &check) {
                    const bool challenge = check.exitedNormally && check.status == pkcheckChallenge;
@@ -86,8 +111,8 @@ QString helperProgram()
 
 namespace Platform {
 
-void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, QObject *context,
-           Completion done)
+void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, const TimeLimits &limits,
+           QObject *context, Completion done)
 {
     // Without its helper the program is not installed completely; pkexec's own report would not say so.
     if (!QFileInfo(helperProgram()).isExecutable()) {
@@ -99,10 +124,14 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
         return;
     }
     // The request goes to standard input: one argument is capped at 128 KiB, below the size limit.
-    const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::request(loaded, text));
-    runProcess(command.spec, context, [command, context, done = std::move(done)](const ProcessResult &result) {
+    const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::request(loaded, text), limits);
+    runProcess(command.spec, context, [command, limits, context, done = std::move(done)](const ProcessResult &result) {
         if (result.launchError) {
             done(LaunchError{*result.launchError});
+            return;
+        }
+        if (result.timedOut) {
+            done(WriteError{timedOutMessage(command, result, limits)});
             return;
         }
         if (result.exitedNormally) {
@@ -120,7 +149,7 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
         if (stepStatus && result.status == pkexecDismissed) {
             done(WriteError{ApplyMessages::dismissed()});
         } else if (stepStatus && result.status == pkexecNotAuthorized) {
-            explainRefusal(command, result, context, done);
+            explainRefusal(command, result, limits, context, done);
         } else {
             done(WriteError{errorOutputMessage(result.errorOutput)});
         }

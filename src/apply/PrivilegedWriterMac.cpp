@@ -4,18 +4,24 @@
 
 namespace PrivilegedWriter::Platform {
 
-void write(const QString &, const QString &text, const QStringList &privilegeStep, QObject *context, Completion done)
+void write(const QString &, const QString &text, const QStringList &privilegeStep, const TimeLimits &limits,
+           QObject *context, Completion done)
 {
     const QString script = macScript(withFinalLineFeed(text), newDelimiter());
+    // osascript shows the dialog and runs the script in one process: its run has both limits together.
+    const std::chrono::milliseconds limit = limits.authentication + limits.write;
     if (!privilegeStep.isEmpty()) {
-        runScriptProcess(shellReadingScript(privilegeStep, script, 126), context, std::move(done));
+        ScriptProcess process = shellReadingScript(privilegeStep, script, 126);
+        process.spec.timeLimit = limit;
+        runScriptProcess(process, context, std::move(done));
         return;
     }
     // osascript reports a dismissed dialog on standard error with the error number -128.
-    const ProcessSpec osascript{QStringLiteral("/usr/bin/osascript"),
-                                {QStringLiteral("-e"), appleScript(script)},
-                                {},
-                                /*forwardOutput=*/true};
+    ProcessSpec osascript{QStringLiteral("/usr/bin/osascript"),
+                          {QStringLiteral("-e"), appleScript(script)},
+                          {},
+                          /*forwardOutput=*/true};
+    osascript.timeLimit = limit;
     runScriptProcess({osascript, std::nullopt}, context, std::move(done));
 }
 

@@ -7,7 +7,7 @@
 namespace PrivilegedWriter::Platform {
 
 // Writes `text`, which writeHostsFile has found acceptable, as writeHostsFile describes.
-void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, QObject *context,
-           Completion done);
+void write(const QString &loaded, const QString &text, const QStringList &privilegeStep, const TimeLimits &limits,
+           QObject *context, Completion done);
 
 } // namespace PrivilegedWriter::Platform

@@ -28,9 +28,12 @@ ScriptProcess shellReadingScript(const QStringList &privilegeStep, const QString
 void runScriptProcess(const ScriptProcess &command, QObject *context, Completion done)
 {
     runProcess(command.spec, context,
-               [done = std::move(done), cancelled = command.cancelledStatus](const ProcessResult &result) {
+               [done = std::move(done), cancelled = command.cancelledStatus,
+                timeLimit = command.spec.timeLimit](const ProcessResult &result) {
                    if (result.launchError)
                        done(LaunchError{*result.launchError});
+                   else if (result.timedOut)
+                       done(WriteError{ApplyMessages::writeTimedOut(timeLimit)});
                    else if (result.exitedNormally && result.status == 0)
                        done(std::nullopt);
                    else if (result.exitedNormally && result.status == cancelled)

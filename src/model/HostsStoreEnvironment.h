@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 // Where the store reads from and what it writes with. The program always uses the defaults; tests point the
 // store at files and commands of their own.
@@ -25,6 +27,10 @@ struct HostsStoreEnvironment {
     // The machine's host name, whose mappings are the system's on Linux. Empty: the system's host name, read
     // at each load.
     QString hostName = {};
+    // How long the user may take to authenticate, and the write after it, before the apply gives up with a
+    // message. Empty: the writer's own limits.
+    std::optional<std::chrono::milliseconds> authenticationTimeLimit = {};
+    std::optional<std::chrono::milliseconds> writeTimeLimit = {};
     // The moment a backup is named after. Empty: the current local date and time.
     std::function<QDateTime()> clock = {};
 };

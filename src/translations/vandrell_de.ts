@@ -42,6 +42,14 @@
         <source>Writing the hosts file failed.</source>
         <translation>Das Schreiben der Hosts-Datei ist fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>The authentication was not completed within %1. Nothing was written; apply again to try once more.</source>
+        <translation>Die Authentifizierung wurde nicht innerhalb von %1 abgeschlossen. Es wurde nichts geschrieben; wenden Sie die Änderungen erneut an, um es noch einmal zu versuchen.</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file did not finish within %1. Choose Refresh from the menu to see whether the file was changed.</source>
+        <translation>Das Schreiben der Hosts-Datei wurde nicht innerhalb von %1 beendet. Wählen Sie im Menü „Aktualisieren“, um zu sehen, ob die Datei geändert wurde.</translation>
+    </message>
 </context>
 <context>
     <name>BackupListModel</name>

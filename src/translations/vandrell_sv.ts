@@ -42,6 +42,14 @@
         <source>Writing the hosts file failed.</source>
         <translation>Det gick inte att skriva hosts-filen.</translation>
     </message>
+    <message>
+        <source>The authentication was not completed within %1. Nothing was written; apply again to try once more.</source>
+        <translation>Autentiseringen slutfördes inte inom %1. Ingenting skrevs; verkställ igen för att försöka en gång till.</translation>
+    </message>
+    <message>
+        <source>Writing the hosts file did not finish within %1. Choose Refresh from the menu to see whether the file was changed.</source>
+        <translation>Skrivningen av hosts-filen blev inte klar inom %1. Välj Uppdatera i menyn för att se om filen har ändrats.</translation>
+    </message>
 </context>
 <context>
     <name>BackupListModel</name>

@@ -38,7 +38,8 @@ struct WriteRun {
 };
 
 // `loaded`: what the file held when it was loaded, which the helper compares with the file.
-inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep = {}, const QString &loaded = {})
+inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep = {}, const QString &loaded = {},
+                         const PrivilegedWriter::TimeLimits &limits = {})
 {
     QObject context;
     WriteRun run;
@@ -50,7 +51,7 @@ inline WriteRun runWrite(const QString &text, const QStringList &privilegeStep =
             run.completedSynchronously = !returned;
             run.failure = std::move(failure);
         },
-        privilegeStep);
+        privilegeStep, limits);
     returned = true;
     // The caller checks completions; a run that never completes leaves it at 0.
     (void)QTest::qWaitFor([&] { return run.completions > 0; }, 10000);

@@ -149,6 +149,33 @@ private slots:
     }
 
     // A text the writer would refuse is refused before the backup: nothing copied, nothing rotated away.
+    // An authentication that never comes ends the apply with a message and the edits still staged: the
+    // apply bar does not spin for good.
+    void timeLimitEndsTheApply()
+    {
+        ApplyFixture fixture;
+        const QString hosts = fixture.filePath(u"hosts"_s);
+        writeBytes(hosts, original);
+        HostsStoreEnvironment environment{.hostsPath = hosts,
+                                          .backupsFolder = fixture.backupsFolder(),
+                                          .writeCommand = markingStep(fixture, u"exec sleep 60"_s)};
+        environment.authenticationTimeLimit = std::chrono::seconds(1);
+        HostsStore store(std::move(environment));
+        QVERIFY(store.add(u"127.0.0.1"_s, {u"myapp.test"_s}));
+        const QString staged = store.serialized();
+
+        ApplySignalLog log(store);
+        store.apply();
+        QVERIFY(waitForApply(store));
+        QCOMPARE(log.names, (QStringList{u"applying"_s, u"no error"_s,
+                                         u"error: The authentication was not completed within 1\u00a0s. Nothing was "
+                                         u"written; apply again to try once more."_s,
+                                         u"idle"_s}));
+        QCOMPARE(store.serialized(), staged);
+        QCOMPARE(readBytes(hosts), original);
+        QCOMPARE(starts(fixture), 1);
+    }
+
     void refusedBeforeTheBackup_data()
     {
         QTest::addColumn<QByteArray>("content");

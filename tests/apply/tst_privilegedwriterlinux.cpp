@@ -5,15 +5,20 @@
 #include "apply/PrivilegedWriter.h"
 #include "apply/PrivilegedWriterLinux.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
+
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 using namespace PrivilegedWriter;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -22,6 +27,26 @@ const QString dismissed = u"The authentication was dismissed (-128)."_s;
 const QString noAgent = u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
 const QString conflictMessage = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
                                 u"latest version, then apply again."_s;
+
+// Stand-ins for the helper under its own file name, which is how the runner tells that pkexec has started it:
+// one that never answers (sleep under that name), one that answers after `$1` seconds.
+struct HelperStandIns {
+    QTemporaryDir dir;
+    QString silent = dir.filePath(u"silent/vandrell-hosts-helper"_s);
+    QString answering = dir.filePath(u"answering/vandrell-hosts-helper"_s);
+
+    HelperStandIns()
+    {
+        QDir().mkpath(dir.filePath(u"silent"_s));
+        QDir().mkpath(dir.filePath(u"answering"_s));
+        QFile::copy(u"/bin/sleep"_s, silent);
+        QFile script(answering);
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\ncat > /dev/null\nsleep \"$1\"\necho written\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+};
 
 } // namespace
 
@@ -89,6 +114,60 @@ private slots:
             QVERIFY(run.isWriteError());
             QCOMPARE(run.message(), expected);
         }
+    }
+
+    // A run that takes too long ends with a message instead of never: the authentication and the helper's
+    // write after it have limits of their own, the write's counted from the moment pkexec runs the helper.
+    void timeLimits_data()
+    {
+        QTest::addColumn<QString>("step"); // SILENT and ANSWERING: the stand-ins; PID: a file for $$
+        QTest::addColumn<int>("authenticationMs");
+        QTest::addColumn<int>("writeMs");
+        QTest::addColumn<QString>("expected"); // empty: success
+        QTest::newRow("no answer to the authentication")
+            << u"echo $$ > PID; exec sleep 60"_s << 1000 << 60'000
+            << u"The authentication was not completed within 1\u00a0s. Nothing was written; apply again to try once "
+               u"more."_s;
+        QTest::newRow("a helper that never answers")
+            << u"echo $$ > PID; exec SILENT 60"_s << 60'000 << 2000
+            << u"Writing the hosts file did not finish within 2\u00a0s. Choose Refresh from the menu to see whether "
+               u"the file was changed."_s;
+        QTest::newRow("a slow authentication, then a quick write")
+            << u"sleep 3; exec ANSWERING 0.2"_s << 8000 << 2000 << QString();
+        QTest::newRow("a write just within its limit") << u"exec ANSWERING 1"_s << 8000 << 3000 << QString();
+    }
+
+    void timeLimits()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, authenticationMs);
+        QFETCH(int, writeMs);
+        QFETCH(QString, expected);
+        const HelperStandIns standIns;
+        const QString pidFile = standIns.dir.filePath(u"pid"_s);
+        const TimeLimits limits{std::chrono::milliseconds(authenticationMs), std::chrono::milliseconds(writeMs)};
+
+        QElapsedTimer timer;
+        timer.start();
+        const WriteRun run = runWrite(u"a\n"_s,
+                                      fakePrivilegeStep(step.replace(u"SILENT"_s, standIns.silent)
+                                                            .replace(u"ANSWERING"_s, standIns.answering)
+                                                            .replace(u"PID"_s, pidFile)),
+                                      {}, limits);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(run.completions, 1);
+        if (expected.isEmpty()) {
+            QVERIFY2(!run.failure, qPrintable(run.message()));
+            return;
+        }
+        QVERIFY(run.isWriteError());
+        QCOMPARE(run.message(), expected);
+        const int limit = expected.startsWith(u"The authentication"_s) ? authenticationMs : writeMs;
+        QVERIFY2(elapsed >= limit && elapsed < limit + 3000, qPrintable(QString::number(elapsed)));
+        // Given up means stopped, where this program may still signal it (here, every time).
+        const pid_t pid = readBytes(pidFile).trimmed().toInt();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 3000);
     }
 
     void launchFailureKeepsTheSystemsDescription()

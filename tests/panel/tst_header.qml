@@ -193,6 +193,18 @@ TestCase {
         menu.close();
     }
 
+    // Backups a restore refuses are named so: one larger than a write allows, one holding a NUL.
+    function test_restoreMenuNamesBackupsThatCannotBeRestored() {
+        const header = testCase.makeHeader("10.0.0.1 a.test\n");
+        harness.removeBackups();
+        harness.writeBackup("hosts_2026-12-18_14.03.12", "10.0.0.5 a.test\n" + "#".repeat(200000));
+        harness.writeBackup("hosts_2026-12-18_14.03.02", "10.0.0.5 a.test\n# \u0000\n");
+        const menu = testCase.openMenu(header);
+        compare(testCase.backupItems(header), [["18 Dec 2026, 14:03:12", "too large"],
+                                                ["18 Dec 2026, 14:03:02", "unreadable"]]);
+        menu.close();
+    }
+
     function test_restoreMenuWithoutBackupsIsDisabled() {
         const header = testCase.makeHeader("10.0.0.1 a.test\n");
         harness.removeBackups();
