@@ -95,17 +95,19 @@ QString straceMissing()
     return {};
 }
 
-// Waits until a child of `tracer` (strace) sits in the system call `number`, as it does while strace holds
-// it there with a delay.
-bool waitForSystemCall(qint64 tracer, long number)
+// Waits until a child of `tracer` (strace) sits in one of the system calls `numbers`, as it does while
+// strace holds it there with a delay.
+bool waitForSystemCall(qint64 tracer, std::initializer_list<long> numbers)
 {
     return QTest::qWaitFor(
         [&] {
             const QByteArray children = readBytes(u"/proc/%1/task/%1/children"_s.arg(tracer)).trimmed();
             for (const QByteArray &child : children.split(' ')) {
                 const QByteArray call = readBytes(u"/proc/"_s + QString::fromLatin1(child) + u"/syscall"_s);
-                if (!child.isEmpty() && call.split(' ').value(0) == QByteArray::number(number))
-                    return true;
+                for (const long number : numbers) {
+                    if (!child.isEmpty() && call.split(' ').value(0) == QByteArray::number(number))
+                        return true;
+                }
             }
             return false;
         },
@@ -465,7 +467,7 @@ private slots:
         const HelperRun done =
             runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=%1:delay_enter=2000000:when=1"_s.arg(heldAt)}),
                       oldFile, newFile, {}, [&](qint64 tracer) {
-                          swapped = waitForSystemCall(tracer, call) &&
+                          swapped = waitForSystemCall(tracer, {call}) &&
                                     run({u"/bin/sh"_s, u"-c"_s, u"mv /etc/net /etc/net.old && ln -s \"$0\" /etc/net"_s,
                                          outside.path()});
                       });
@@ -495,16 +497,51 @@ private slots:
         if (const QString missing = straceMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         bool changed = false;
-        const HelperRun done =
-            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat2:delay_enter=2000000:when=1"_s}),
-                      oldFile, newFile, {}, [&](qint64 tracer) {
-                          changed = waitForSystemCall(tracer, SYS_renameat2) && run({u"/bin/sh"_s, u"-c"_s, change});
-                      });
+        const HelperRun done = runHelper(
+            traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat,renameat2:delay_enter=2000000:when=1"_s}),
+            oldFile, newFile, {}, [&](qint64 tracer) {
+                changed =
+                    waitForSystemCall(tracer, {SYS_renameat, SYS_renameat2}) && run({u"/bin/sh"_s, u"-c"_s, change});
+            });
         QVERIFY2(changed, "the file must have been changed while the helper was held");
         const QByteArray theirs = readBytes(hostsPath);
         QVERIFY(theirs.contains("other.test"));
         QCOMPARE(done.answer, "conflict\n"_ba);
         QCOMPARE(done.status, 6);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // File systems that cannot exchange two names (renameat2 answers EINVAL, made so by strace here) get a
+    // plain rename after one more comparison: the write still goes through, and a change made while the new
+    // file was synced (held there by strace) is still refused.
+    void withoutTheExchange_data()
+    {
+        QTest::addColumn<bool>("changeMeanwhile");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("unchanged file") << false << "written\n"_ba;
+        QTest::newRow("changed while the new file was synced") << true << "conflict\n"_ba;
+    }
+
+    void withoutTheExchange()
+    {
+        QFETCH(bool, changeMeanwhile);
+        QFETCH(QByteArray, answer);
+        if (const QString missing = straceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QByteArray theirs = oldFile + "10.9.9.9 other.test\n";
+        bool changed = false;
+        const HelperRun done =
+            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat2:error=EINVAL"_s, u"-e"_s,
+                              u"inject=fsync:delay_enter=%1:when=1"_s.arg(changeMeanwhile ? 1000000 : 0)}),
+                      oldFile, newFile, {}, [&](qint64 tracer) {
+                          if (changeMeanwhile && waitForSystemCall(tracer, {SYS_fsync})) {
+                              writeBytes(hostsPath, theirs);
+                              changed = true;
+                          }
+                      });
+        QCOMPARE(changed, changeMeanwhile);
+        QCOMPARE(done.answer, answer);
+        QCOMPARE(readBytes(hostsPath), changeMeanwhile ? theirs : newFile);
         QCOMPARE(leftovers(), QStringList());
     }
 
