@@ -146,6 +146,53 @@ QStringList leftovers(const QString &folder = u"/etc"_s)
     return QDir(folder).entryList({u"*.vandrell.*"_s}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// A fresh ext4 on a loop device bound over /etc, holding only the hosts file, for what tmpfs cannot keep;
+// undone when it goes.
+class Ext4OverEtc {
+public:
+    Ext4OverEtc() = default;
+    Ext4OverEtc(const Ext4OverEtc &) = delete;
+    Ext4OverEtc &operator=(const Ext4OverEtc &) = delete;
+    ~Ext4OverEtc()
+    {
+        for (const QStringList &command : std::as_const(m_undo))
+            run(command);
+    }
+
+    // Why it cannot be done here, or nothing once /etc is the new file system with `hosts` in it.
+    QString mount(const QByteArray &hosts)
+    {
+        const QString image = m_dir.filePath(u"fs.img"_s);
+        const QString mounted = m_dir.filePath(u"fs"_s);
+        QFile imageFile(image);
+        if (!QDir().mkpath(mounted) || !imageFile.open(QIODevice::WriteOnly) || !imageFile.resize(32 * 1024 * 1024))
+            return u"no room for a file system image"_s;
+        imageFile.close();
+        if (!QFile::exists(u"/sbin/mkfs.ext4"_s) || !run({u"/sbin/mkfs.ext4"_s, u"-q"_s, u"-F"_s, image}))
+            return u"mkfs.ext4 cannot make a file system here"_s;
+        QProcess attach;
+        attach.start(u"losetup"_s, {u"--find"_s, u"--show"_s, image});
+        if (!attach.waitForFinished() || attach.exitCode() != 0)
+            return u"no loop device here: "_s + QString::fromUtf8(attach.readAllStandardError()).trimmed();
+        m_undo.prepend({u"losetup"_s, u"--detach"_s, QString::fromUtf8(attach.readAllStandardOutput()).trimmed()});
+        if (!run({u"mount"_s, m_undo.first().last(), mounted}))
+            return u"the loop file system cannot be mounted"_s;
+        m_undo.prepend({u"umount"_s, mounted});
+        QFile file(mounted + u"/hosts"_s);
+        if (!file.open(QIODevice::WriteOnly) || file.write(hosts) != hosts.size())
+            return u"the hosts file cannot be written on the loop file system"_s;
+        file.close();
+        if (!run({u"mount"_s, u"--bind"_s, mounted, u"/etc"_s}))
+            return u"the loop file system cannot be bound over /etc"_s;
+        m_undo.prepend({u"umount"_s, u"/etc"_s});
+        return {};
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QStringList> m_undo;
+};
+
 QList<QByteArray> linesWith(const QList<QByteArray> &lines, const QByteArray &part)
 {
     QList<QByteArray> found;
@@ -280,16 +327,21 @@ private slots:
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("acl");
         QTest::addColumn<QByteArrayList>("attributes");
-        QTest::newRow("0644 root:root") << 0644 << 0 << 0 << QString() << QByteArrayList();
-        QTest::newRow("0640 root:adm") << 0640 << 0 << 4 << QString() << QByteArrayList();
-        QTest::newRow("0600 root:root") << 0600 << 0 << 0 << QString() << QByteArrayList();
-        QTest::newRow("0664 uid 1000") << 0664 << 1000 << 1000 << QString() << QByteArrayList();
-        QTest::newRow("0640 root:adm with an ACL") << 0640 << 0 << 4 << u"u:1000:r,g:50:rw"_s << QByteArrayList();
-        QTest::newRow("0600 with user. and trusted. attributes")
-            << 0600 << 0 << 0 << QString()
-            << QByteArrayList{"user.vandrell.note=kept", "trusted.vandrell.mark=\x01\x02"};
-        QTest::newRow("0664 uid 1000 with an ACL and attributes")
-            << 0664 << 1000 << 1000 << u"u:1001:rw"_s << QByteArrayList{"user.vandrell.note=kept"};
+        QTest::addColumn<bool>("onExt4");
+        QTest::newRow("0644 root:root") << 0644 << 0 << 0 << QString() << QByteArrayList() << false;
+        QTest::newRow("0640 root:adm") << 0640 << 0 << 4 << QString() << QByteArrayList() << false;
+        QTest::newRow("0600 root:root") << 0600 << 0 << 0 << QString() << QByteArrayList() << false;
+        QTest::newRow("0664 uid 1000") << 0664 << 1000 << 1000 << QString() << QByteArrayList() << false;
+        QTest::newRow("0640 root:adm with an ACL")
+            << 0640 << 0 << 4 << u"u:1000:r,g:50:rw"_s << QByteArrayList() << false;
+        QTest::newRow("0600 with a trusted. attribute")
+            << 0600 << 0 << 0 << QString() << QByteArrayList{"trusted.vandrell.mark=\x01\x02"} << false;
+        // tmpfs keeps user.* attributes only from Linux 6.6 on: these rows run on ext4.
+        QTest::newRow("0644 with user. attributes, on ext4")
+            << 0644 << 0 << 0 << QString() << QByteArrayList{"user.vandrell.note=kept", "user.vandrell.empty="} << true;
+        QTest::newRow("0664 uid 1000 with an ACL, user. and trusted. attributes, on ext4")
+            << 0664 << 1000 << 1000 << u"u:1001:rw"_s
+            << QByteArrayList{"user.vandrell.note=kept", "trusted.vandrell.mark=\x01\x02"} << true;
     }
 
     void keepsTheFilesOwnMetadata()
@@ -299,6 +351,12 @@ private slots:
         QFETCH(int, group);
         QFETCH(QString, acl);
         QFETCH(QByteArrayList, attributes);
+        QFETCH(bool, onExt4);
+        Ext4OverEtc ext4;
+        if (onExt4) {
+            if (const QString why = ext4.mount(oldFile); !why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
         const QByteArray path = QFile::encodeName(hostsPath);
         QCOMPARE(chown(path.constData(), uid_t(owner), gid_t(group)), 0);
         QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
