@@ -5,8 +5,9 @@
 // where /etc is a throwaway copy (scripts/external-writer-race does that).
 //
 // The other program reads the file, moves its counter line "# external N" to N+1 and writes the file in
-// place. Before each write it checks the counter it finds: one older than its last write means an apply
-// replaced the file with a text made before that write, which is a lost change.
+// place, or (with "replace") writes a new file beside it and renames that over it. Before each write it
+// checks the counter it finds: one older than its last write means an apply replaced the file with a text
+// made before that write, which is a lost change.
 #include "model/HostsStore.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -26,8 +28,9 @@ const QString hostsPath = QStringLiteral("/etc/hosts");
 
 class ExternalWriter {
 public:
-    explicit ExternalWriter(std::chrono::microseconds period)
-        : m_thread([this, period] { run(period); })
+    ExternalWriter(std::chrono::microseconds period, bool replaces)
+        : m_replaces(replaces)
+        , m_thread([this, period] { run(period); })
     {}
     ~ExternalWriter()
     {
@@ -55,7 +58,14 @@ private:
                 const QString line = QStringLiteral("# external %1\n").arg(last);
                 text =
                     found.hasMatch() ? text.replace(found.capturedStart(), found.capturedLength(), line) : text + line;
-                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                if (m_replaces) {
+                    QFile fresh(hostsPath + QStringLiteral(".external"));
+                    if (fresh.open(QIODevice::WriteOnly | QIODevice::Truncate) && fresh.write(text.toUtf8()) >= 0) {
+                        fresh.close();
+                        if (std::rename("/etc/hosts.external", "/etc/hosts") == 0)
+                            ++m_writes;
+                    }
+                } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                     file.write(text.toUtf8());
                     file.close();
                     ++m_writes;
@@ -65,6 +75,7 @@ private:
         }
     }
 
+    const bool m_replaces;
     std::atomic<bool> m_stop = false;
     std::atomic<int> m_writes = 0;
     std::atomic<int> m_lost = 0;
@@ -82,6 +93,7 @@ int main(int argc, char **argv)
     }
     const int applies = argc > 1 ? std::atoi(argv[1]) : 100;
     const int periodMicroseconds = argc > 2 ? std::atoi(argv[2]) : 5000;
+    const bool replaces = argc > 3 && std::string_view(argv[3]) == "replace";
 
     QFile seed(hostsPath);
     if (!seed.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -91,7 +103,7 @@ int main(int argc, char **argv)
 
     int written = 0, refusedByProgram = 0, refusedByHelper = 0, otherFailures = 0;
     {
-        ExternalWriter writer{std::chrono::microseconds(periodMicroseconds)};
+        ExternalWriter writer{std::chrono::microseconds(periodMicroseconds), replaces};
         HostsStore store(HostsStoreEnvironment{.backupsFolder = QDir::tempPath() + QStringLiteral("/race-backups")});
         for (int i = 0; i < applies; ++i) {
             store.load();
@@ -115,8 +127,8 @@ int main(int argc, char **argv)
         }
         // Let the other program look at the file once more after the last apply.
         std::this_thread::sleep_for(std::chrono::microseconds(periodMicroseconds) * 3);
-        std::printf("%d applies, another program writing every %d us (%d writes):\n", applies, periodMicroseconds,
-                    writer.writes());
+        std::printf("%d applies, another program %s every %d us (%d writes):\n", applies,
+                    replaces ? "replacing the file" : "writing the file in place", periodMicroseconds, writer.writes());
         std::printf("  written %d, refused by the program's check %d, refused by the helper's %d, other failures %d\n",
                     written, refusedByProgram, refusedByHelper, otherFailures);
         std::printf("  the other program's changes undone by a written apply: %d\n", writer.lost());

@@ -95,17 +95,19 @@ QString straceMissing()
     return {};
 }
 
-// Waits until a child of `tracer` (strace) sits in the system call `number`, as it does while strace holds
-// it there with a delay.
-bool waitForSystemCall(qint64 tracer, long number)
+// Waits until a child of `tracer` (strace) sits in one of the system calls `numbers`, as it does while
+// strace holds it there with a delay.
+bool waitForSystemCall(qint64 tracer, std::initializer_list<long> numbers)
 {
     return QTest::qWaitFor(
         [&] {
             const QByteArray children = readBytes(u"/proc/%1/task/%1/children"_s.arg(tracer)).trimmed();
             for (const QByteArray &child : children.split(' ')) {
                 const QByteArray call = readBytes(u"/proc/"_s + QString::fromLatin1(child) + u"/syscall"_s);
-                if (!child.isEmpty() && call.split(' ').value(0) == QByteArray::number(number))
-                    return true;
+                for (const long number : numbers) {
+                    if (!child.isEmpty() && call.split(' ').value(0) == QByteArray::number(number))
+                        return true;
+                }
             }
             return false;
         },
@@ -143,6 +145,53 @@ QStringList leftovers(const QString &folder = u"/etc"_s)
 {
     return QDir(folder).entryList({u"*.vandrell.*"_s}, QDir::Files | QDir::Hidden | QDir::System);
 }
+
+// A fresh ext4 on a loop device bound over /etc, holding only the hosts file, for what tmpfs cannot keep;
+// undone when it goes.
+class Ext4OverEtc {
+public:
+    Ext4OverEtc() = default;
+    Ext4OverEtc(const Ext4OverEtc &) = delete;
+    Ext4OverEtc &operator=(const Ext4OverEtc &) = delete;
+    ~Ext4OverEtc()
+    {
+        for (const QStringList &command : std::as_const(m_undo))
+            run(command);
+    }
+
+    // Why it cannot be done here, or nothing once /etc is the new file system with `hosts` in it.
+    QString mount(const QByteArray &hosts)
+    {
+        const QString image = m_dir.filePath(u"fs.img"_s);
+        const QString mounted = m_dir.filePath(u"fs"_s);
+        QFile imageFile(image);
+        if (!QDir().mkpath(mounted) || !imageFile.open(QIODevice::WriteOnly) || !imageFile.resize(32 * 1024 * 1024))
+            return u"no room for a file system image"_s;
+        imageFile.close();
+        if (!QFile::exists(u"/sbin/mkfs.ext4"_s) || !run({u"/sbin/mkfs.ext4"_s, u"-q"_s, u"-F"_s, image}))
+            return u"mkfs.ext4 cannot make a file system here"_s;
+        QProcess attach;
+        attach.start(u"losetup"_s, {u"--find"_s, u"--show"_s, image});
+        if (!attach.waitForFinished() || attach.exitCode() != 0)
+            return u"no loop device here: "_s + QString::fromUtf8(attach.readAllStandardError()).trimmed();
+        m_undo.prepend({u"losetup"_s, u"--detach"_s, QString::fromUtf8(attach.readAllStandardOutput()).trimmed()});
+        if (!run({u"mount"_s, m_undo.first().last(), mounted}))
+            return u"the loop file system cannot be mounted"_s;
+        m_undo.prepend({u"umount"_s, mounted});
+        QFile file(mounted + u"/hosts"_s);
+        if (!file.open(QIODevice::WriteOnly) || file.write(hosts) != hosts.size())
+            return u"the hosts file cannot be written on the loop file system"_s;
+        file.close();
+        if (!run({u"mount"_s, u"--bind"_s, mounted, u"/etc"_s}))
+            return u"the loop file system cannot be bound over /etc"_s;
+        m_undo.prepend({u"umount"_s, u"/etc"_s});
+        return {};
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QStringList> m_undo;
+};
 
 QList<QByteArray> linesWith(const QList<QByteArray> &lines, const QByteArray &part)
 {
@@ -278,16 +327,21 @@ private slots:
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("acl");
         QTest::addColumn<QByteArrayList>("attributes");
-        QTest::newRow("0644 root:root") << 0644 << 0 << 0 << QString() << QByteArrayList();
-        QTest::newRow("0640 root:adm") << 0640 << 0 << 4 << QString() << QByteArrayList();
-        QTest::newRow("0600 root:root") << 0600 << 0 << 0 << QString() << QByteArrayList();
-        QTest::newRow("0664 uid 1000") << 0664 << 1000 << 1000 << QString() << QByteArrayList();
-        QTest::newRow("0640 root:adm with an ACL") << 0640 << 0 << 4 << u"u:1000:r,g:50:rw"_s << QByteArrayList();
-        QTest::newRow("0600 with user. and trusted. attributes")
-            << 0600 << 0 << 0 << QString()
-            << QByteArrayList{"user.vandrell.note=kept", "trusted.vandrell.mark=\x01\x02"};
-        QTest::newRow("0664 uid 1000 with an ACL and attributes")
-            << 0664 << 1000 << 1000 << u"u:1001:rw"_s << QByteArrayList{"user.vandrell.note=kept"};
+        QTest::addColumn<bool>("onExt4");
+        QTest::newRow("0644 root:root") << 0644 << 0 << 0 << QString() << QByteArrayList() << false;
+        QTest::newRow("0640 root:adm") << 0640 << 0 << 4 << QString() << QByteArrayList() << false;
+        QTest::newRow("0600 root:root") << 0600 << 0 << 0 << QString() << QByteArrayList() << false;
+        QTest::newRow("0664 uid 1000") << 0664 << 1000 << 1000 << QString() << QByteArrayList() << false;
+        QTest::newRow("0640 root:adm with an ACL")
+            << 0640 << 0 << 4 << u"u:1000:r,g:50:rw"_s << QByteArrayList() << false;
+        QTest::newRow("0600 with a trusted. attribute")
+            << 0600 << 0 << 0 << QString() << QByteArrayList{"trusted.vandrell.mark=\x01\x02"} << false;
+        // tmpfs keeps user.* attributes only from Linux 6.6 on: these rows run on ext4.
+        QTest::newRow("0644 with user. attributes, on ext4")
+            << 0644 << 0 << 0 << QString() << QByteArrayList{"user.vandrell.note=kept", "user.vandrell.empty="} << true;
+        QTest::newRow("0664 uid 1000 with an ACL, user. and trusted. attributes, on ext4")
+            << 0664 << 1000 << 1000 << u"u:1001:rw"_s
+            << QByteArrayList{"user.vandrell.note=kept", "trusted.vandrell.mark=\x01\x02"} << true;
     }
 
     void keepsTheFilesOwnMetadata()
@@ -297,6 +351,12 @@ private slots:
         QFETCH(int, group);
         QFETCH(QString, acl);
         QFETCH(QByteArrayList, attributes);
+        QFETCH(bool, onExt4);
+        Ext4OverEtc ext4;
+        if (onExt4) {
+            if (const QString why = ext4.mount(oldFile); !why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
         const QByteArray path = QFile::encodeName(hostsPath);
         QCOMPARE(chown(path.constData(), uid_t(owner), gid_t(group)), 0);
         QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
@@ -465,7 +525,7 @@ private slots:
         const HelperRun done =
             runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=%1:delay_enter=2000000:when=1"_s.arg(heldAt)}),
                       oldFile, newFile, {}, [&](qint64 tracer) {
-                          swapped = waitForSystemCall(tracer, call) &&
+                          swapped = waitForSystemCall(tracer, {call}) &&
                                     run({u"/bin/sh"_s, u"-c"_s, u"mv /etc/net /etc/net.old && ln -s \"$0\" /etc/net"_s,
                                          outside.path()});
                       });
@@ -495,16 +555,51 @@ private slots:
         if (const QString missing = straceMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         bool changed = false;
-        const HelperRun done =
-            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat2:delay_enter=2000000:when=1"_s}),
-                      oldFile, newFile, {}, [&](qint64 tracer) {
-                          changed = waitForSystemCall(tracer, SYS_renameat2) && run({u"/bin/sh"_s, u"-c"_s, change});
-                      });
+        const HelperRun done = runHelper(
+            traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat,renameat2:delay_enter=2000000:when=1"_s}),
+            oldFile, newFile, {}, [&](qint64 tracer) {
+                changed =
+                    waitForSystemCall(tracer, {SYS_renameat, SYS_renameat2}) && run({u"/bin/sh"_s, u"-c"_s, change});
+            });
         QVERIFY2(changed, "the file must have been changed while the helper was held");
         const QByteArray theirs = readBytes(hostsPath);
         QVERIFY(theirs.contains("other.test"));
         QCOMPARE(done.answer, "conflict\n"_ba);
         QCOMPARE(done.status, 6);
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    // File systems that cannot exchange two names (renameat2 answers EINVAL, made so by strace here) get a
+    // plain rename after one more comparison: the write still goes through, and a change made while the new
+    // file was synced (held there by strace) is still refused.
+    void withoutTheExchange_data()
+    {
+        QTest::addColumn<bool>("changeMeanwhile");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("unchanged file") << false << "written\n"_ba;
+        QTest::newRow("changed while the new file was synced") << true << "conflict\n"_ba;
+    }
+
+    void withoutTheExchange()
+    {
+        QFETCH(bool, changeMeanwhile);
+        QFETCH(QByteArray, answer);
+        if (const QString missing = straceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QByteArray theirs = oldFile + "10.9.9.9 other.test\n";
+        bool changed = false;
+        const HelperRun done =
+            runHelper(traced({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=renameat2:error=EINVAL"_s, u"-e"_s,
+                              u"inject=fsync:delay_enter=%1:when=1"_s.arg(changeMeanwhile ? 1000000 : 0)}),
+                      oldFile, newFile, {}, [&](qint64 tracer) {
+                          if (changeMeanwhile && waitForSystemCall(tracer, {SYS_fsync})) {
+                              writeBytes(hostsPath, theirs);
+                              changed = true;
+                          }
+                      });
+        QCOMPARE(changed, changeMeanwhile);
+        QCOMPARE(done.answer, answer);
+        QCOMPARE(readBytes(hostsPath), changeMeanwhile ? theirs : newFile);
         QCOMPARE(leftovers(), QStringList());
     }
 

@@ -85,6 +85,18 @@ private slots:
             << u"echo 'failed rename 5'; exit 9"_s << text
             << u"Writing the hosts file failed: the new file could not be put in place (%1)."_s.arg(
                    qt_error_string(EIO));
+        QTest::newRow("a way others can change")
+            << u"echo unsafe-path; exit 10"_s << text
+            << u"/etc/hosts leads through a link or folder that a user other than root can change. Refusing to write."_s;
+        QTest::newRow("not a regular file")
+            << u"echo not-a-file; exit 11"_s << text << u"/etc/hosts is not a regular file. Refusing to write."_s;
+        QTest::newRow("the lock held too long")
+            << u"echo busy; exit 12"_s << text
+            << u"Another write of the hosts file is still running. Try again later."_s;
+        QTest::newRow("the folder's sync failed after the rename")
+            << u"echo 'failed sync-folder 5'; exit 9"_s << text
+            << u"Writing the hosts file failed: the new file is in place, but its folder could not be saved to disk (%1)."_s
+                   .arg(qt_error_string(EIO));
         // Only the answer and its status together count: nothing else passes for success or a cancellation.
         QTest::newRow("status 0 without an answer") << u"exit 0"_s << text << genericFailure;
         QTest::newRow("an answer whose status does not match") << u"echo written; exit 3"_s << text << genericFailure;
