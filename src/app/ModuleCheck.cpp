@@ -11,10 +11,34 @@
 
 namespace ModuleCheck {
 
+namespace {
+
+QtMessageHandler forwardTo = nullptr;
+QStringList *warnings = nullptr;
+
+// Warnings of the QML files, such as a failed binding while the panel is built, count as problems. Qt's
+// note, when the panel's engine goes, that an item is still being created says nothing about the modules:
+// Qt 6.4 still counts the list that the restore submenu shows as its content as being created while that
+// menu has never opened.
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1StringView("items in the process of being created at engine destruction")))
+        return;
+    if (warnings && type == QtWarningMsg && message.startsWith(QLatin1StringView("qrc:")))
+        warnings->append(message);
+    else
+        forwardTo(type, context, message);
+}
+
+} // namespace
+
 int run(HostsStore *store)
 {
     QTextStream err(stderr);
     QList<QQmlError> problems;
+    QStringList qmlWarnings;
+    warnings = &qmlWarnings;
+    forwardTo = qInstallMessageHandler(collect);
 
     PanelWindow panel(store, PanelWindow::Mode::OrdinaryWindow);
     problems += panel.errors();
@@ -30,10 +54,13 @@ int run(HostsStore *store)
         problems += component.errors();
         ++files;
     }
+    warnings = nullptr;
 
     for (const QQmlError &problem : std::as_const(problems))
         err << problem.toString() << '\n';
-    const bool loaded = problems.isEmpty() && panel.status() == QQuickView::Ready && files > 0;
+    for (const QString &warning : std::as_const(qmlWarnings))
+        err << warning << '\n';
+    const bool loaded = problems.isEmpty() && qmlWarnings.isEmpty() && panel.status() == QQuickView::Ready && files > 0;
     if (loaded)
         err << "all " << files << " QML files and the panel loaded\n";
     return loaded ? 0 : 1;

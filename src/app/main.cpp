@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
+#include "CommandLine.h"
 #include "HeapRelease.h"
 #include "ModuleCheck.h"
 #include "SessionInstance.h"
@@ -18,13 +19,22 @@ Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
+    QApplication::setApplicationVersion(QStringLiteral(VANDRELL_VERSION));
+    const CommandLine::Request request = CommandLine::read(argc, argv);
+    if (request.exitStatus)
+        return *request.exitStatus;
+    // The diagnostic shows nothing, so it needs no display, unless a platform is asked for by name (as
+    // -platform would be, which outranks this).
+    if (request.checkModules && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
     QApplication::setDesktopFileName(AppIdentity::applicationId);
     QApplication::setWindowIcon(AppIcon::icon());
     Translations::use(QLocale());
 
-    if (QApplication::arguments().contains(QLatin1StringView(ModuleCheck::option))) {
+    if (request.checkModules) {
         HostsStore store;
         return ModuleCheck::run(&store);
     }

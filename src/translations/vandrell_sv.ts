@@ -94,6 +94,25 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Switch, remove and add the mappings of /etc/hosts from the system tray.</source>
+        <translation>Slå på och av, ta bort och lägg till mappningarna i /etc/hosts från systemfältet.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Visa den här hjälpen och avsluta.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Visa versionen och avsluta.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Oväntat argument: %1</translation>
+    </message>
+</context>
+<context>
     <name>EmptyState</name>
     <message>
         <source>No custom entries yet</source>
