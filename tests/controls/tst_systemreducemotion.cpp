@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/SystemReduceMotion.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -24,7 +25,6 @@ private:
 void TestSystemReduceMotion::initTestCase()
 {
     QVERIFY(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     qputenv("GSETTINGS_BACKEND", "keyfile");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_config.filePath(QStringLiteral("no-bus")).toUtf8());
 }
@@ -51,8 +51,13 @@ void TestSystemReduceMotion::readsTheDesktopsSetting()
     QFETCH(bool, reduces);
 
     qputenv("XDG_CURRENT_DESKTOP", desktop);
+    // A folder of the row's own: QSettings keeps what it read of a file for as long as its time stamp
+    // stays, and two rows can write within one tick.
+    const QString config = m_config.filePath(QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(config));
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
     if (!kdeFactor.isEmpty()) {
-        QFile kdeglobals(m_config.filePath(QStringLiteral("kdeglobals")));
+        QFile kdeglobals(QDir(config).filePath(QStringLiteral("kdeglobals")));
         QVERIFY(kdeglobals.open(QIODevice::WriteOnly | QIODevice::Truncate));
         kdeglobals.write("[KDE]\nAnimationDurationFactor=" + kdeFactor.toUtf8() + "\n");
     }
