@@ -291,15 +291,20 @@ benchmark::internal::Benchmark *registerOnFile(const StoreBenchmark &benchmark, 
                                         [run = benchmark.run, path](benchmark::State &state) { run(state, path); });
 }
 
+// Milliseconds, and the benchmark's fixed count of iterations where it has one.
+void setTiming(benchmark::internal::Benchmark *registered, const StoreBenchmark &benchmark)
+{
+    registered->Unit(benchmark::kMillisecond);
+    if (benchmark.iterations > 0)
+        registered->Iterations(benchmark.iterations);
+}
+
 } // namespace
 
 void registerBlockListBenchmarks()
 {
-    for (const StoreBenchmark &benchmark : timedBenchmarks) {
-        benchmark::internal::Benchmark *registered = registerOnBlockLists(benchmark)->Unit(benchmark::kMillisecond);
-        if (benchmark.iterations > 0)
-            registered->Iterations(benchmark.iterations);
-    }
+    for (const StoreBenchmark &benchmark : timedBenchmarks)
+        setTiming(registerOnBlockLists(benchmark), benchmark);
     registerOnBlockLists(memoryBenchmark)->Iterations(1)->Unit(benchmark::kMillisecond);
 
     // Beside BM_Load: the same files with one hostname on every line of the block list.
@@ -313,6 +318,6 @@ void registerBlockListBenchmarks()
 void registerHostsFileBenchmarks(const QString &path)
 {
     for (const StoreBenchmark &benchmark : timedBenchmarks)
-        registerOnFile(benchmark, path)->Unit(benchmark::kMillisecond);
+        setTiming(registerOnFile(benchmark, path), benchmark);
     registerOnFile(memoryBenchmark, path)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
