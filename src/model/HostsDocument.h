@@ -146,6 +146,9 @@ public:
     QString serialized() const;
     // Whether serialized() equals `text`, found without building it.
     bool writes(const QString &text) const;
+    // The UTF-8 size of serialized(), found without building it; counted no further than the first byte above
+    // `stopAbove` when that is not negative.
+    qsizetype serializedUtf8Size(qsizetype stopAbove = -1) const;
     // Whether the model still writes the text it was parsed from (end normalised), as far as the counts of
     // its edits tell.
     enum class Difference { None, Some, Unknown };

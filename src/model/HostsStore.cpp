@@ -7,6 +7,8 @@ HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
 {
+    // Connected first, so that the views that read it on this signal read it anew.
+    connect(this, &HostsStore::documentChanged, this, [this] { m_writeLimitMessage.reset(); });
     load();
 }
 

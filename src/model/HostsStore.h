@@ -57,6 +57,11 @@ public:
     Q_PROPERTY(int activeCustomCount READ activeCustomCount NOTIFY documentChanged)
     Q_PROPERTY(int systemCount READ systemCount NOTIFY documentChanged)
 
+    // Why the text the model would write cannot be written, for the views to say before Apply is tried:
+    // "This file is too large for Vandrell to write (3.0 MB; the limit is 200 KB)." while it is over the write
+    // limit, empty otherwise.
+    Q_PROPERTY(QString writeLimitMessage READ writeLimitMessage NOTIFY documentChanged)
+
     // Where the backups taken before each write go.
     Q_PROPERTY(QString backupsFolder READ backupsFolder CONSTANT)
 
@@ -120,6 +125,7 @@ public:
     Q_INVOKABLE QString serialized() const;
     // serialized() differs from baseline.
     bool hasUnsavedChanges() const;
+    const QString &writeLimitMessage() const;
 
     // Staged edits. toggle and remove ignore unknown ids and system entries; add returns whether a mapping
     // was created from the hostnames not mapped yet.
@@ -166,6 +172,8 @@ private:
     bool m_baselineIsParsedText = false;
     mutable std::optional<QList<Line>> m_lines;
     mutable std::optional<QList<QUuid>> m_order;
+    // Worked out on the first read after the document changed.
+    mutable std::optional<QString> m_writeLimitMessage;
     bool m_isApplying = false;
     std::optional<QString> m_lastError;
     QString m_loadedDiskText;

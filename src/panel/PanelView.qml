@@ -76,6 +76,13 @@ Item {
             width: parent.width
         }
 
+        WriteLimitNotice {
+            objectName: "writeLimitNotice"
+            width: parent.width
+            visible: root.store.writeLimitMessage !== ""
+            message: root.store.writeLimitMessage
+        }
+
         SearchField {
             id: searchField
 

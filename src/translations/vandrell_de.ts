@@ -357,4 +357,19 @@
         <translation>Vandrell</translation>
     </message>
 </context>
+<context>
+    <name>WriteLimit</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>This file is too large for Vandrell to write (%1; the limit is %2).</source>
+        <translation>Diese Datei ist zu groß, als dass Vandrell sie schreiben könnte (%1; die Grenze liegt bei %2).</translation>
+    </message>
+</context>
 </TS>
