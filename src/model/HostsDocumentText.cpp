@@ -194,6 +194,14 @@ bool HostsDocument::writes(const QString &text) const
     return match.matches();
 }
 
+QString HostsDocument::lineText(Slot slot) const
+{
+    QString line;
+    auto append = [&line](QStringView piece) { line += piece; };
+    writeEntry(slot, append);
+    return line;
+}
+
 qsizetype HostsDocument::serializedUtf8Size(qsizetype stopAbove) const
 {
     Utf8Counter counter(stopAbove);

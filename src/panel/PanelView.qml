@@ -112,6 +112,8 @@ Item {
             width: parent.width
             visible: root.store.lastError !== undefined
             message: root.store.lastError ?? ""
+            offersReload: root.store.hasConflict
+            onReloadRequested: root.store.reloadKeepingEdits()
         }
 
         // While changes are staged the apply bar moves in from the bottom edge and fades in; it leaves the

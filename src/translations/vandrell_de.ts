@@ -127,6 +127,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBanner</name>
+    <message>
+        <source>Reload and keep my changes</source>
+        <translation>Neu laden und meine Änderungen behalten</translation>
+    </message>
+</context>
+<context>
     <name>Header</name>
     <message>
         <source>%1 of %2</source>
@@ -270,6 +277,38 @@
     <message>
         <source>No program is set to open text files.</source>
         <translation>Es ist kein Programm zum Öffnen von Textdateien festgelegt.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n other were changed by another program.</source>
+        <translation>
+            <numerusform>%1 und %n weiterer Eintrag wurden von einem anderen Programm geändert.</numerusform>
+            <numerusform>%1 und %n weitere Einträge wurden von einem anderen Programm geändert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n others were changed by another program.</source>
+        <translation>
+            <numerusform>%1 und %n weiterer Eintrag wurden von einem anderen Programm geändert.</numerusform>
+            <numerusform>%1 und %n weitere Einträge wurden von einem anderen Programm geändert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n change kept; %2</source>
+        <translation>
+            <numerusform>%1 von %n Änderung beibehalten; %2</numerusform>
+            <numerusform>%1 von %n Änderungen beibehalten; %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n changes kept; %2</source>
+        <translation>
+            <numerusform>%1 von %n Änderung beibehalten; %2</numerusform>
+            <numerusform>%1 von %n Änderungen beibehalten; %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>

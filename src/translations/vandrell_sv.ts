@@ -127,6 +127,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBanner</name>
+    <message>
+        <source>Reload and keep my changes</source>
+        <translation>Läs in igen och behåll mina ändringar</translation>
+    </message>
+</context>
+<context>
     <name>Header</name>
     <message>
         <source>%1 of %2</source>
@@ -270,6 +277,38 @@
     <message>
         <source>No program is set to open text files.</source>
         <translation>Inget program är inställt för att öppna textfiler.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 ändrades av ett annat program.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n other were changed by another program.</source>
+        <translation>
+            <numerusform>%1 och %n annan ändrades av ett annat program.</numerusform>
+            <numerusform>%1 och %n andra ändrades av ett annat program.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n others were changed by another program.</source>
+        <translation>
+            <numerusform>%1 och %n annan ändrades av ett annat program.</numerusform>
+            <numerusform>%1 och %n andra ändrades av ett annat program.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n change kept; %2</source>
+        <translation>
+            <numerusform>%1 av %n ändring behölls; %2</numerusform>
+            <numerusform>%1 av %n ändringar behölls; %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n changes kept; %2</source>
+        <translation>
+            <numerusform>%1 av %n ändring behölls; %2</numerusform>
+            <numerusform>%1 av %n ändringar behölls; %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
