@@ -4,8 +4,9 @@ import QtTest
 import Vandrell.Controls
 import Vandrell.Panel
 
-// The panel and a file another program changes: the conflict banner offers to reload keeping the staged
-// edits, and says afterwards which could not be kept.
+// The panel and a file another program changes while it is open: with nothing staged the change shows at
+// once, with edits staged the conflict banner does, offering to reload keeping them, and says afterwards
+// which could not be kept. The file is real, and replaced as tools replace it.
 TestCase {
     id: testCase
 
@@ -62,6 +63,49 @@ TestCase {
         compare(harness.store.serialized(),
                 "10.0.0.1 a.test\n10.0.0.20 nas.home\n# 10.0.0.3 c.test\n10.8.0.1 vpn.corp\n");
         verify(findChild(panel, "applyBar").visible, "the kept edit is still staged, not written");
+    }
+
+    function test_changeShowsAtOnceWithNothingStaged_data() {
+        return [
+            { tag: "replaced by rename", byRename: true },
+            { tag: "written in place", byRename: false },
+        ];
+    }
+    function test_changeShowsAtOnceWithNothingStaged(data) {
+        const panel = testCase.makePanel(testCase.home);
+        harness.watchFile();
+        const list = findChild(panel, "entryList");
+        compare(list.shownCustomCount, 3);
+        // Twice: a file renamed over the watched one is watched in its turn.
+        for (const name of ["vpn.corp", "docker.internal"]) {
+            const text = harness.store.serialized() + "10.8.0.1 " + name + "\n";
+            if (data.byRename)
+                harness.replaceFile(text);
+            else
+                harness.writeFile(text);
+            tryVerify(() => harness.customNames().includes(name), 3000, "the change is loaded at once");
+        }
+        tryCompare(list, "shownCustomCount", 5, 1000);
+        verify(!harness.store.hasUnsavedChanges);
+        verify(!findChild(panel, "errorBanner").visible);
+    }
+
+    function test_conflictShowsAtOnceWithEditsStaged() {
+        const panel = testCase.makePanel(testCase.home);
+        harness.watchFile();
+        harness.store.toggle(testCase.entryId("nas.home"));
+        const staged = harness.store.serialized();
+        harness.replaceFile(testCase.home + "10.8.0.1 vpn.corp\n");
+        const banner = findChild(panel, "errorBanner");
+        tryVerify(() => banner.visible, 3000, "the banner shows before any apply");
+        verify(findChild(banner, "reloadKeepingEditsButton").visible);
+        compare(harness.store.serialized(), staged, "nothing is reloaded under the staged edit");
+        compare(harness.authenticationStarts(), 0);
+
+        mouseClick(findChild(banner, "reloadKeepingEditsButton"));
+        verify(!banner.visible, "every edit was kept");
+        compare(harness.store.serialized(), "10.0.0.1 a.test\n# 10.0.0.2 nas.home\n10.0.0.3 c.test\n10.8.0.1 vpn.corp\n");
+        verify(harness.customNames().includes("vpn.corp"));
     }
 
     function test_otherMessagesOfferNothing() {
