@@ -109,6 +109,7 @@ void unsavedTest(benchmark::State &state, const QString &path)
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(store.hasUnsavedChanges());
+    benchmark::DoNotOptimize(store.writeLimitMessage().size());
 }
 
 void customEntries(benchmark::State &state, const QString &path)
@@ -134,8 +135,8 @@ void displayOrder(benchmark::State &state, const QString &path)
 }
 
 // Everything the panel reads after a change of the document: the display lists its models follow, the
-// entries of the rows in view, the counts of the header and the unsaved-changes test of the apply bar and
-// the tray icon.
+// entries of the rows in view, the counts of the header, the unsaved-changes test of the apply bar and
+// the tray icon, and the write limit's message of the notice and the apply bar.
 void readPanelValues(const HostsStore &store)
 {
     constexpr size_t rowsInView = 20;
@@ -149,6 +150,7 @@ void readPanelValues(const HostsStore &store)
     benchmark::DoNotOptimize(store.customCount());
     benchmark::DoNotOptimize(store.systemCount());
     benchmark::DoNotOptimize(store.hasUnsavedChanges());
+    benchmark::DoNotOptimize(store.writeLimitMessage().size());
 }
 
 // Opening the panel: the reload, then the first reading of everything it shows.

@@ -16,6 +16,7 @@ constexpr int traySettleMs = 500;
 VandrellApp::VandrellApp(HostsStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
+    , m_fileWatcher(store)
 {
     m_traySettle.setSingleShot(true);
     m_traySettle.setInterval(traySettleMs);

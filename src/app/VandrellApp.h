@@ -3,6 +3,7 @@
 
 #include "TrayItem.h"
 #include "TrayWatcher.h"
+#include "model/HostsFileWatcher.h"
 
 #include <QObject>
 #include <QTimer>
@@ -44,6 +45,8 @@ private:
     bool dock();
 
     HostsStore *m_store;
+    // Another program's change to the hosts file shows while the program runs, not at the next opening.
+    HostsFileWatcher m_fileWatcher;
     TrayWatcher m_trayWatcher;
     // A tray announces itself in steps (XEmbed selection, StatusNotifierWatcher, then its host): wait for
     // it to settle before choosing how to dock.

@@ -34,6 +34,7 @@ void HostsStore::apply()
     // write, since writing would silently undo it.
     const std::optional<QString> onDisk = readHostsFile(m_loadedDiskText);
     if (!onDisk || *onDisk != m_loadedDiskText) {
+        setConflict(true);
         setLastError(ApplyMessages::changedByAnotherApp());
         return;
     }
@@ -55,12 +56,13 @@ void HostsStore::apply()
     limits.authentication = m_environment.authenticationTimeLimit.value_or(limits.authentication);
     limits.write = m_environment.writeTimeLimit.value_or(limits.write);
     // The writer compares the file with what was loaded once more, under root, just before replacing it:
-    // that covers the time the authentication dialog was open.
+    // that covers the time the authentication dialog was open. Edits made meanwhile are kept over the reload.
+    m_editsSinceWrite.emplace(m_document);
     PrivilegedWriter::writeHostsFile(
         m_loadedDiskText, text, this,
         [this](std::optional<PrivilegedWriter::Failure> failure) {
             if (!failure) {
-                load();
+                reloadAfterWrite();
                 endApply(std::nullopt);
             } else if (isCancelledAuthentication(*failure)) {
                 endApply(std::nullopt);
@@ -73,6 +75,7 @@ void HostsStore::apply()
 
 void HostsStore::endApply(std::optional<QString> failureMessage)
 {
+    m_editsSinceWrite.reset();
     if (failureMessage)
         setLastError(std::move(failureMessage));
     setApplying(false);

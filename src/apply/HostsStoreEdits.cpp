@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "apply/ApplyMessages.h"
 #include "model/HostsStore.h"
 
 void HostsStore::resortIfLocaleChanged()
@@ -9,9 +10,18 @@ void HostsStore::resortIfLocaleChanged()
     emit documentReplaced(m_document);
 }
 
+void HostsStore::noteEditDuringWrite(const QUuid &id)
+{
+    if (!m_editsSinceWrite)
+        return;
+    if (const std::optional<HostsDocument::Slot> slot = m_document.find(id))
+        m_editsSinceWrite->beforeEdit(m_document, *slot);
+}
+
 void HostsStore::toggle(const QUuid &id)
 {
     resortIfLocaleChanged();
+    noteEditDuringWrite(id);
     const std::optional<HostsDocument::RowChange> change = m_document.toggle(id);
     if (!change)
         return;
@@ -23,6 +33,7 @@ void HostsStore::toggle(const QUuid &id)
 void HostsStore::remove(const QUuid &id)
 {
     resortIfLocaleChanged();
+    noteEditDuringWrite(id);
     const std::optional<HostsDocument::RowChange> change = m_document.remove(id);
     if (!change)
         return;
@@ -53,4 +64,65 @@ bool HostsStore::add(const QString &ip, const QStringList &hostnames)
     emit entryInserted(change->list, id, int(change->to));
     emit documentChanged();
     return true;
+}
+
+void HostsStore::reloadKeepingEdits()
+{
+    if (m_isApplying)
+        return;
+    std::optional<QString> text = readHostsFile(m_loadedDiskText);
+    if (!text) {
+        setLastError(tr("Could not read /etc/hosts"));
+        return;
+    }
+    // A backup staged replaces the whole file whatever it holds now: it stays, measured against the new text.
+    if (!m_document.text().isSharedWith(m_loadedDiskText) && m_document.text() != m_loadedDiskText) {
+        m_loadedDiskText = *text;
+        setBaseline(HostsDocument::parse(std::move(*text)).value_or(HostsDocument()).serialized());
+        m_baselineIsParsedText = false;
+        setConflict(false);
+        setLastError(std::nullopt);
+        emit documentChanged();
+        return;
+    }
+    const QList<StagedEdit> edits = StagedEdits::sinceParsed(m_document);
+    if (!reloadWith(std::move(*text), edits))
+        setLastError(tr("Could not read /etc/hosts"));
+}
+
+// Without a catalogue of its own, English takes its singular and plural from two texts; other languages give
+// the forms of each count in both.
+QString HostsStore::keptEditsMessage(qsizetype total, const StagedEdits::Outcome &outcome)
+{
+    const int others = int(outcome.dropped.size() - 1);
+    const QString which =
+        others == 0 ? tr("%1 was changed by another program.").arg(outcome.dropped.front())
+        : others == 1
+            ? tr("%1 and %n other were changed by another program.", "", others).arg(outcome.dropped.front())
+            : tr("%1 and %n others were changed by another program.", "", others).arg(outcome.dropped.front());
+    const QString kept =
+        total == 1 ? tr("%1 of %n change kept; %2", "", int(total)) : tr("%1 of %n changes kept; %2", "", int(total));
+    return kept.arg(outcome.kept).arg(which);
+}
+
+void HostsStore::noticeFileChange()
+{
+    if (m_isApplying)
+        return;
+    // Read unchanged, the file hands back the loaded text itself.
+    std::optional<QString> text = readHostsFile(m_loadedDiskText);
+    if (text && text->isSharedWith(m_loadedDiskText))
+        return;
+    if (!hasUnsavedChanges()) {
+        if (!text || !reloadWith(std::move(*text), {}))
+            setLastError(tr("Could not read /etc/hosts"));
+    } else if (!m_hasConflict) {
+        setConflict(true);
+        setLastError(ApplyMessages::changedByAnotherApp());
+    }
+}
+
+void HostsStore::reportNoTextEditor()
+{
+    setLastError(tr("No program is set to open text files."));
 }

@@ -55,9 +55,8 @@ void writeHostsFile(const QString &loaded, const QString &text, QObject *context
 
 // The steps of a write, built and checked on every platform.
 
-inline constexpr qsizetype maxTextBytes = 199'999;
-
-// Why `text` must not be written, measured before the final line feed is added; nothing when it may be.
+// Why `text` must not be written, measured before the final line feed is added; nothing when it may be. Over
+// WriteLimit::maxBytes it is too large.
 std::optional<WriteError> refusal(const QString &text);
 // `text` ending in a line feed: the same suffix test as the store's serialisation.
 QString withFinalLineFeed(QString text);

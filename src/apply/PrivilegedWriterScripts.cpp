@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/PrivilegedWriter.h"
 
+#include "model/WriteLimit.h"
+
 #include <QCoreApplication>
 #include <QUuid>
 
@@ -8,7 +10,7 @@ namespace PrivilegedWriter {
 
 std::optional<WriteError> refusal(const QString &text)
 {
-    if (text.toUtf8().size() > maxTextBytes)
+    if (WriteLimit::exceeds(text))
         return WriteError{QCoreApplication::translate("PrivilegedWriter",
                                                       "The hosts file is unexpectedly large. Refusing to write.")};
     // The macOS script's here-document would drop it without a word, and resolvers read a line only up to it.

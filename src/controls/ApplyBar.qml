@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Vandrell.Controls
 
 // The strip shown while changes are staged: Discard reloads the file, Apply (also Ctrl+Return) writes the
-// changes with administrator rights. While a write runs, Apply shows a spinner and is disabled.
+// changes with administrator rights. While a write runs, Apply shows a spinner and is disabled. While the
+// text to write is over the write limit, the bar says so in place of an Apply that could only fail.
 Rectangle {
     id: root
 
@@ -13,7 +14,8 @@ Rectangle {
     // The stop before Discard in the Tab chain.
     property Item stopBefore: null
     readonly property Item firstStop: discardButton
-    readonly property Item lastStop: applyButton.enabled ? applyButton : discardButton
+    readonly property Item lastStop: applyButton.visible && applyButton.enabled ? applyButton : discardButton
+    readonly property bool writable: root.store.writeLimitMessage === ""
     // Where the keyboard focus goes after Discard or Apply: the bar goes away with the staged changes, or
     // Apply is disabled while it writes.
     property Item focusAfter: null
@@ -46,16 +48,15 @@ Rectangle {
         }
 
         Text {
-            text: qsTr("Unsaved changes")
+            objectName: "status"
+            Layout.fillWidth: true
+            text: root.writable ? qsTr("Unsaved changes") : root.store.writeLimitMessage
             Accessible.role: Accessible.StaticText
-            Accessible.name: qsTr("Unsaved changes")
+            Accessible.name: text
             color: Theme.secondaryLabel
             font.pixelSize: Theme.captionSize
             font.weight: Font.Medium
-        }
-
-        Item {
-            Layout.fillWidth: true
+            wrapMode: Text.Wrap
         }
 
         AbstractButton {
@@ -90,6 +91,7 @@ Rectangle {
             id: applyButton
 
             objectName: "applyButton"
+            visible: root.writable
             enabled: !root.store.isApplying
             opacity: applyButton.enabled ? 1 : 0.6
             focusPolicy: Qt.TabFocus
@@ -157,7 +159,7 @@ Rectangle {
                 sequences: ["Ctrl+Return", "Ctrl+Enter"]
                 enabled: root.visible
                 onActivated: {
-                    if (applyButton.enabled)
+                    if (applyButton.visible && applyButton.enabled)
                         applyButton.clicked();
                 }
             }

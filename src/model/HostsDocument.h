@@ -89,6 +89,9 @@ public:
     bool isLive(Slot slot) const { return !(record(slot).flags & Removed); }
     QUuid id(Slot slot) const;
     bool isEnabled(Slot slot) const { return record(slot).flags & Enabled; }
+    // The state its line was read in; true for an added entry.
+    bool wasEnabled(Slot slot) const { return record(slot).flags & OriginalEnabled; }
+    bool isAdded(Slot slot) const { return record(slot).flags & Added; }
     bool isSystem(Slot slot) const { return record(slot).flags & System; }
     QStringView ip(Slot slot) const;
     QStringView firstHostname(Slot slot) const;
@@ -144,8 +147,13 @@ public:
 
     // The complete text the model writes, ending in exactly one line feed.
     QString serialized() const;
+    // The text the entry's line is written as, without a line feed.
+    QString lineText(Slot slot) const;
     // Whether serialized() equals `text`, found without building it.
     bool writes(const QString &text) const;
+    // The UTF-8 size of serialized(), found without building it; counted no further than the first byte above
+    // `stopAbove` when that is not negative.
+    qsizetype serializedUtf8Size(qsizetype stopAbove = -1) const;
     // Whether the model still writes the text it was parsed from (end normalised), as far as the counts of
     // its edits tell.
     enum class Difference { None, Some, Unknown };

@@ -2,6 +2,7 @@
 #include "model/HostsDocument.h"
 
 #include "model/TextRules.h"
+#include "model/WriteLimit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,6 +61,40 @@ private:
     QStringView m_body;
     bool m_matches;
     qsizetype m_written = 0;
+};
+
+// Counts the UTF-8 bytes of the written text as it is produced, as serialized() ends it: the line feeds at
+// the end count as one.
+class Utf8Counter {
+public:
+    explicit Utf8Counter(qsizetype stopAbove)
+        : m_stopAbove(stopAbove)
+    {}
+
+    void operator()(QStringView piece)
+    {
+        if (m_stopAbove >= 0 && m_bytes + 1 > m_stopAbove)
+            return;
+        qsizetype end = piece.size();
+        while (end > 0 && piece[end - 1] == u'\n')
+            --end;
+        if (end == 0) {
+            m_feeds += piece.size();
+            return;
+        }
+        // The line feeds held back are followed by more text: they count after all.
+        m_bytes += m_feeds;
+        m_bytes += WriteLimit::utf8Size(piece.first(end),
+                                        m_stopAbove < 0 ? -1 : std::max<qsizetype>(m_stopAbove - m_bytes - 1, 0));
+        m_feeds = piece.size() - end;
+    }
+
+    qsizetype size() const { return m_bytes + 1; }
+
+private:
+    qsizetype m_stopAbove;
+    qsizetype m_bytes = 0;
+    qsizetype m_feeds = 0;
 };
 
 } // namespace
@@ -177,6 +212,21 @@ bool HostsDocument::writes(const QString &text) const
     MatchesNormalised match(text);
     writeLines(match);
     return match.matches();
+}
+
+QString HostsDocument::lineText(Slot slot) const
+{
+    QString line;
+    auto append = [&line](QStringView piece) { line += piece; };
+    writeEntry(slot, append);
+    return line;
+}
+
+qsizetype HostsDocument::serializedUtf8Size(qsizetype stopAbove) const
+{
+    Utf8Counter counter(stopAbove);
+    writeLines(counter);
+    return counter.size();
 }
 
 // Each kind of edit alone makes the written text differ from the parsed one: a switched line reads

@@ -7,6 +7,8 @@ HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
 {
+    // Connected first, so that the views that read it on this signal read it anew.
+    connect(this, &HostsStore::documentChanged, this, [this] { m_writeLimitMessage.reset(); });
     load();
 }
 
@@ -21,27 +23,47 @@ void HostsStore::load()
 {
     // Read unchanged, the file hands back the text the document was parsed from rather than a second copy.
     std::optional<QString> text = readHostsFile(m_document.text());
-    std::optional<HostsDocument> previous;
-    if (text)
-        previous = setModelFrom(std::move(*text));
-    if (!previous) {
+    if (!text || !reloadWith(std::move(*text), {}))
         setLastError(tr("Could not read /etc/hosts"));
-        return;
-    }
+}
 
+void HostsStore::reloadAfterWrite()
+{
+    const QList<StagedEdit> edits = m_editsSinceWrite ? m_editsSinceWrite->edits(m_document) : QList<StagedEdit>();
+    m_editsSinceWrite.reset();
+    std::optional<QString> text = readHostsFile(m_document.text());
+    if (!text || !reloadWith(std::move(*text), edits))
+        setLastError(tr("Could not read /etc/hosts"));
+}
+
+bool HostsStore::reloadWith(QString text, const QList<StagedEdit> &edits)
+{
+    // The current document keeps answering reads, which the views need while they follow the new one; its
+    // hostname index goes to the new document or is dropped.
+    std::optional<HostsDocument> document =
+        HostsDocument::parse(std::move(text), m_document, SystemNames::ofThisMachine(m_environment.hostName));
+    if (!document)
+        return false;
     // An unchanged document that already ends in one line feed writes its own text, shared, not copied.
-    setBaseline(m_document.serialized());
+    QString baseline = document->serialized();
+    const StagedEdits::Outcome outcome = StagedEdits::replay(edits, *document);
+
+    HostsDocument previous = std::exchange(m_document, std::move(*document));
+    m_lines.reset();
+    m_order.reset();
+    emit linesChanged();
+    emit entriesChanged();
+    emit orderChanged();
+    setBaseline(std::move(baseline));
     m_baselineIsParsedText = true;
     // The text the document was parsed from, or the equal one it kept from the previous load.
     m_loadedDiskText = m_document.text();
-    setLastError(std::nullopt);
-    emit documentReplaced(*previous);
+    setConflict(false);
+    setLastError(outcome.dropped.isEmpty() ? std::nullopt
+                                           : std::optional<QString>(keptEditsMessage(edits.size(), outcome)));
+    emit documentReplaced(previous);
     emit documentChanged();
-}
-
-void HostsStore::reportNoTextEditor()
-{
-    setLastError(tr("No program is set to open text files."));
+    return true;
 }
 
 void HostsStore::reportStartAtLoginFailure(const QString &path, const QString &reason)
@@ -51,8 +73,6 @@ void HostsStore::reportStartAtLoginFailure(const QString &path, const QString &r
 
 std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
 {
-    // The current document keeps answering reads, which the views need while they follow the new one; its
-    // hostname index goes to the new document or is dropped.
     std::optional<HostsDocument> document =
         HostsDocument::parse(std::move(text), m_document, SystemNames::ofThisMachine(m_environment.hostName));
     if (!document)
@@ -111,4 +131,12 @@ void HostsStore::setLastError(std::optional<QString> message)
 {
     m_lastError = std::move(message);
     emit lastErrorChanged();
+}
+
+void HostsStore::setConflict(bool conflict)
+{
+    if (m_hasConflict == conflict)
+        return;
+    m_hasConflict = conflict;
+    emit hasConflictChanged();
 }

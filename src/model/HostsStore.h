@@ -4,6 +4,7 @@
 #include "model/HostEntry.h"
 #include "model/HostsDocument.h"
 #include "model/HostsStoreEnvironment.h"
+#include "model/StagedEdits.h"
 
 #include <QList>
 #include <QObject>
@@ -57,6 +58,15 @@ public:
     Q_PROPERTY(int activeCustomCount READ activeCustomCount NOTIFY documentChanged)
     Q_PROPERTY(int systemCount READ systemCount NOTIFY documentChanged)
 
+    // The file no longer holds what was loaded while edits are staged: found by apply() or on a change
+    // another program made to it. Cleared by the next load.
+    Q_PROPERTY(bool hasConflict READ hasConflict NOTIFY hasConflictChanged)
+
+    // Why the text the model would write cannot be written, for the views to say before Apply is tried:
+    // "This file is too large for Vandrell to write (3.0 MB; the limit is 200 KB)." while it is over the write
+    // limit, empty otherwise.
+    Q_PROPERTY(QString writeLimitMessage READ writeLimitMessage NOTIFY documentChanged)
+
     // Where the backups taken before each write go.
     Q_PROPERTY(QString backupsFolder READ backupsFolder CONSTANT)
 
@@ -80,6 +90,8 @@ public:
     const std::optional<QString> &lastError() const { return m_lastError; }
     QVariant lastErrorValue() const { return m_lastError ? QVariant(*m_lastError) : QVariant(); }
     Q_SIGNAL void lastErrorChanged();
+    bool hasConflict() const { return m_hasConflict; }
+    Q_SIGNAL void hasConflictChanged();
 
     Q_SIGNAL void documentChanged();
 
@@ -102,6 +114,16 @@ public:
 
     // Re-reads the file and rebuilds the model; on failure only lastError changes.
     Q_INVOKABLE void load();
+    // The same, keeping the staged edits: each switch and removal is made again where the line it was made
+    // on is still there unchanged, each added mapping where none of its names is mapped by now, and
+    // lastError says which could not be ("2 of 3 changes kept; nas.home was changed by another program.").
+    // A staged backup stays staged as it is. Writes nothing. Does nothing while an apply runs, whose own
+    // reload keeps the edits made meanwhile in the same way.
+    Q_INVOKABLE void reloadKeepingEdits();
+    // Another program may have changed the file: with nothing staged it is loaded again; with edits staged,
+    // a file that no longer holds what was loaded is the conflict (hasConflict, and apply()'s message). While
+    // an apply runs nothing is done: its own reload follows.
+    Q_INVOKABLE void noticeFileChange();
 
     // Reports that the desktop has no program to open the hosts file with: lastError becomes "No program is
     // set to open text files." until a later load or apply clears it. Nothing else changes.
@@ -123,6 +145,7 @@ public:
     Q_INVOKABLE QString serialized() const;
     // serialized() differs from baseline.
     bool hasUnsavedChanges() const;
+    const QString &writeLimitMessage() const;
 
     // Staged edits. toggle and remove ignore unknown ids and system entries; add returns whether a mapping
     // was created from the hostnames not mapped yet.
@@ -155,6 +178,15 @@ private:
     // entries and order. Gives the document replaced, for documentReplaced once the operation is done; nothing
     // (and no change) when the text is too long to parse.
     std::optional<HostsDocument> setModelFrom(QString text);
+    // Replaces the document by one parsed from `text` with `edits` made again on it, as a load does; baseline
+    // and the loaded text are those of `text`. False, changing nothing, when the text is too long to parse.
+    bool reloadWith(QString text, const QList<StagedEdit> &edits);
+    // After a successful write: loads the file written, keeping the edits made while it ran.
+    void reloadAfterWrite();
+    // Before a switch or removal during a write, takes the entry's state as the write took it.
+    void noteEditDuringWrite(const QUuid &id);
+    void setConflict(bool conflict);
+    static QString keptEditsMessage(qsizetype total, const StagedEdits::Outcome &outcome);
     QDateTime now() const;
     void endApply(std::optional<QString> failureMessage);
     // Sorts the display list anew when the locale changed since it was worked out, and tells the views, so
@@ -169,7 +201,12 @@ private:
     bool m_baselineIsParsedText = false;
     mutable std::optional<QList<Line>> m_lines;
     mutable std::optional<QList<QUuid>> m_order;
+    // Worked out on the first read after the document changed.
+    mutable std::optional<QString> m_writeLimitMessage;
     bool m_isApplying = false;
     std::optional<QString> m_lastError;
+    bool m_hasConflict = false;
+    // While a write runs: the state it took the entries edited since in.
+    std::optional<EditsSinceWrite> m_editsSinceWrite;
     QString m_loadedDiskText;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsStore.h"
 
+#include "model/WriteLimit.h"
+
 const QString &HostsStore::Line::text() const
 {
     static const QString emptyText;
@@ -25,4 +27,14 @@ bool HostsStore::hasUnsavedChanges() const
         }
     }
     return !m_document.writes(m_baseline);
+}
+
+const QString &HostsStore::writeLimitMessage() const
+{
+    if (!m_writeLimitMessage) {
+        // Counted to just over the limit; the whole text only when it is over, for the size shown.
+        const bool over = m_document.serializedUtf8Size(WriteLimit::maxBytes) > WriteLimit::maxBytes;
+        m_writeLimitMessage = over ? WriteLimit::message(m_document.serializedUtf8Size()) : QString();
+    }
+    return *m_writeLimitMessage;
 }

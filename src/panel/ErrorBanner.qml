@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vandrell.Controls
 
-// The store's error message in a red-tinted strip below the list. It has no action of its own: it goes
-// away when a later load or apply clears the message. It is a notification, which screen readers read out
-// when it appears.
+// The store's error message in a red-tinted strip below the list. It goes away when a later load or apply
+// clears the message. When another program changed the file under staged edits, it offers to load the file
+// again keeping them. It is a notification, which screen readers read out when it appears.
 Rectangle {
     id: root
 
     required property string message
+    property bool offersReload: false
+
+    signal reloadRequested()
 
     implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 16
@@ -44,6 +48,33 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
+        }
+
+        AbstractButton {
+            id: reloadButton
+
+            objectName: "reloadKeepingEditsButton"
+            visible: root.offersReload
+            text: qsTr("Reload and keep my changes")
+            focusPolicy: Qt.TabFocus
+            Layout.maximumWidth: root.width / 2
+            Keys.onReturnPressed: reloadButton.clicked()
+            Keys.onEnterPressed: reloadButton.clicked()
+            contentItem: Text {
+                text: reloadButton.text
+                color: Theme.secondaryLabel
+                font.pixelSize: Theme.captionSize
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignRight
+            }
+
+            onClicked: root.reloadRequested()
+
+            FocusRing {
+                radius: 4
+                shown: reloadButton.activeFocus
+            }
         }
     }
 }

@@ -134,6 +134,13 @@ Item {
             width: parent.width
         }
 
+        WriteLimitNotice {
+            objectName: "writeLimitNotice"
+            width: parent.width
+            visible: root.store.writeLimitMessage !== ""
+            message: root.store.writeLimitMessage
+        }
+
         SearchField {
             id: searchField
 
@@ -166,6 +173,8 @@ Item {
             width: parent.width
             visible: root.store.lastError !== undefined
             message: root.store.lastError ?? ""
+            offersReload: root.store.hasConflict
+            onReloadRequested: root.store.reloadKeepingEdits()
         }
 
         // While changes are staged the apply bar moves in from the bottom edge and fades in; it leaves the

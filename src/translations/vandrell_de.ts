@@ -162,6 +162,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBanner</name>
+    <message>
+        <source>Reload and keep my changes</source>
+        <translation>Neu laden und meine Änderungen behalten</translation>
+    </message>
+</context>
+<context>
     <name>Header</name>
     <message>
         <source>%1 of %2</source>
@@ -330,6 +337,38 @@
         <source>Start at Login could not be changed: %1: %2</source>
         <translation>„Beim Anmelden starten“ konnte nicht geändert werden: %1: %2</translation>
     </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n other were changed by another program.</source>
+        <translation>
+            <numerusform>%1 und %n weiterer Eintrag wurden von einem anderen Programm geändert.</numerusform>
+            <numerusform>%1 und %n weitere Einträge wurden von einem anderen Programm geändert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n others were changed by another program.</source>
+        <translation>
+            <numerusform>%1 und %n weiterer Eintrag wurden von einem anderen Programm geändert.</numerusform>
+            <numerusform>%1 und %n weitere Einträge wurden von einem anderen Programm geändert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n change kept; %2</source>
+        <translation>
+            <numerusform>%1 von %n Änderung beibehalten; %2</numerusform>
+            <numerusform>%1 von %n Änderungen beibehalten; %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n changes kept; %2</source>
+        <translation>
+            <numerusform>%1 von %n Änderung beibehalten; %2</numerusform>
+            <numerusform>%1 von %n Änderungen beibehalten; %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InputBar</name>
@@ -441,6 +480,21 @@
     <message>
         <source>Vandrell</source>
         <translation>Vandrell</translation>
+    </message>
+</context>
+<context>
+    <name>WriteLimit</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>This file is too large for Vandrell to write (%1; the limit is %2).</source>
+        <translation>Diese Datei ist zu groß, als dass Vandrell sie schreiben könnte (%1; die Grenze liegt bei %2).</translation>
     </message>
 </context>
 </TS>

@@ -162,6 +162,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBanner</name>
+    <message>
+        <source>Reload and keep my changes</source>
+        <translation>Läs in igen och behåll mina ändringar</translation>
+    </message>
+</context>
+<context>
     <name>Header</name>
     <message>
         <source>%1 of %2</source>
@@ -330,6 +337,38 @@
         <source>Start at Login could not be changed: %1: %2</source>
         <translation>”Starta vid inloggning” kunde inte ändras: %1: %2</translation>
     </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 ändrades av ett annat program.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n other were changed by another program.</source>
+        <translation>
+            <numerusform>%1 och %n annan ändrades av ett annat program.</numerusform>
+            <numerusform>%1 och %n andra ändrades av ett annat program.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n others were changed by another program.</source>
+        <translation>
+            <numerusform>%1 och %n annan ändrades av ett annat program.</numerusform>
+            <numerusform>%1 och %n andra ändrades av ett annat program.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n change kept; %2</source>
+        <translation>
+            <numerusform>%1 av %n ändring behölls; %2</numerusform>
+            <numerusform>%1 av %n ändringar behölls; %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n changes kept; %2</source>
+        <translation>
+            <numerusform>%1 av %n ändring behölls; %2</numerusform>
+            <numerusform>%1 av %n ändringar behölls; %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InputBar</name>
@@ -441,6 +480,21 @@
     <message>
         <source>Vandrell</source>
         <translation>Vandrell</translation>
+    </message>
+</context>
+<context>
+    <name>WriteLimit</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>This file is too large for Vandrell to write (%1; the limit is %2).</source>
+        <translation>Filen är för stor för att Vandrell ska kunna skriva den (%1; gränsen är %2).</translation>
     </message>
 </context>
 </TS>

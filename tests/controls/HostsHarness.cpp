@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QSaveFile>
 
 namespace {
 QVariantMap rowFields(const HostEntry &entry)
@@ -66,6 +67,19 @@ void HostsHarness::writeFile(const QString &text)
 void HostsHarness::removeFile()
 {
     QFile::remove(path());
+}
+
+void HostsHarness::replaceFile(const QString &text)
+{
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        qFatal("cannot replace the test hosts file %s", qPrintable(path()));
+}
+
+void HostsHarness::watchFile()
+{
+    if (!m_watcher)
+        m_watcher = std::make_unique<HostsFileWatcher>(m_store.get());
 }
 
 QVariantMap HostsHarness::customEntry(int index) const

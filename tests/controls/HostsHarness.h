@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/HostsFileWatcher.h"
 #include "model/HostsStore.h"
 
 #include <QFont>
@@ -29,6 +30,10 @@ public:
     Q_INVOKABLE void writeFile(const QString &text);
     // Makes the file unreadable by removing it.
     Q_INVOKABLE void removeFile();
+    // Replaces the file as editors and tools do: a new file renamed over it.
+    Q_INVOKABLE void replaceFile(const QString &text);
+    // From now on the store hears of changes to the file, as in the program.
+    Q_INVOKABLE void watchFile();
 
     // The custom or system entry at `index` in display order, with the fields an entry row takes.
     Q_INVOKABLE QVariantMap customEntry(int index) const;
@@ -63,4 +68,5 @@ private:
     QFont m_font;
     QTemporaryDir m_dir;
     std::unique_ptr<HostsStore> m_store;
+    std::unique_ptr<HostsFileWatcher> m_watcher;
 };

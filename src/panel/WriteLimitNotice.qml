@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Vandrell.Controls
+
+// Above the list while the text the panel would write is over the write limit: says so at once, before
+// any edit or Apply. Assistive tools read it out when it appears.
+Rectangle {
+    id: root
+
+    required property string message
+
+    implicitWidth: Theme.panelWidth
+    implicitHeight: row.implicitHeight + 16
+    color: Theme.withAlpha(Theme.orange, 0.08)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: root.message
+
+    onVisibleChanged: {
+        if (root.visible)
+            AccessibleAlert.announce(root);
+    }
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.leftMargin: Theme.sectionPadding
+        anchors.rightMargin: Theme.sectionPadding
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 8
+
+        ExclamationTriangleShape {
+            pointSize: Theme.captionSize
+            color: Theme.orange
+        }
+
+        Text {
+            objectName: "message"
+            Layout.fillWidth: true
+            text: root.message
+            textFormat: Text.PlainText
+            color: Theme.secondaryLabel
+            font.pixelSize: Theme.captionSize
+            wrapMode: Text.Wrap
+        }
+    }
+}
