@@ -2,8 +2,8 @@
 #include "apply/BackupList.h"
 
 #include "apply/Backups.h"
-#include "apply/PrivilegedWriter.h"
 #include "model/HostsParser.h"
+#include "model/WriteLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +83,7 @@ std::optional<QByteArray> regularFileBytes(const QString &path, qint64 limit)
 
 BackupContent readBackup(const QString &path)
 {
-    RegularFileRead read = readRegularFile(path, PrivilegedWriter::maxTextBytes);
+    RegularFileRead read = readRegularFile(path, WriteLimit::maxBytes);
     BackupContent content{read.regularFile, read.tooLarge, {}};
     if (!read.bytes)
         return content;
