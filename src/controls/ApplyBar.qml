@@ -49,6 +49,7 @@ Rectangle {
             text: qsTr("Unsaved changes")
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Unsaved changes")
+            Accessible.ignored: !root.visible
             color: Theme.secondaryLabel
             font.pixelSize: Theme.captionSize
             font.weight: Font.Medium
@@ -64,6 +65,7 @@ Rectangle {
             objectName: "discardButton"
             text: qsTr("Discard")
             focusPolicy: Qt.TabFocus
+            Accessible.ignored: !root.visible
             KeyNavigation.backtab: root.stopBefore
             Keys.onReturnPressed: discardButton.clicked()
             Keys.onEnterPressed: discardButton.clicked()
@@ -102,6 +104,7 @@ Rectangle {
             hoverEnabled: true
 
             Accessible.name: root.store.isApplying ? qsTr("Applying changes") : qsTr("Apply changes")
+            Accessible.ignored: !root.visible
             Accessible.description: ""
             ToolTip.text: qsTr("Apply changes (%1)").arg(root.shortcutText)
             ToolTip.visible: applyButton.hovered

@@ -119,6 +119,7 @@ Item {
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
             Accessible.focusable: true
+            PopupButton.opensMenu: true
             Keys.onPressed: event => {
                 if (event.modifiers === Qt.NoModifier && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down]
                         .includes(event.key)) {
