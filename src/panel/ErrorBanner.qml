@@ -16,7 +16,6 @@ Rectangle {
     color: Theme.withAlpha(Theme.red, 0.08)
     Accessible.role: Accessible.Notification
     Accessible.name: root.message
-    Accessible.ignored: !root.visible
 
     RowLayout {
         id: row
