@@ -30,7 +30,7 @@ Rectangle {
         ExclamationTriangleShape {
             objectName: "warningIcon"
             pointSize: Theme.captionSize
-            color: Theme.red
+            color: Theme.warningMark
         }
 
         Text {
