@@ -154,6 +154,7 @@ FocusScope {
             StatusDot {
                 id: dot
 
+                objectName: "statusDot"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 on: root.isEnabled

@@ -53,7 +53,8 @@ Item {
     // Opens the actions menu below its button; from the keyboard with its first item highlighted.
     function openMenu(fromKeyboard: bool) {
         menu.opener = root.Window.activeFocusItem;
-        menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4);
+        const mirrored = root.LayoutMirroring.enabled;
+        menu.popup(menuButton, mirrored ? 0 : menuButton.width - menu.width, menuButton.height + 4);
         if (fromKeyboard)
             menu.currentIndex = 0;
     }

@@ -55,6 +55,10 @@ Item {
                 id: field
 
                 objectName: "searchField"
+                // Hostnames and addresses are searched for, written left to right in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
+                horizontalAlignment: TextInput.AlignLeft
                 Layout.fillWidth: true
                 clip: true
                 selectByMouse: true
