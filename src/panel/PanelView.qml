@@ -41,7 +41,7 @@ Item {
     implicitHeight: sections.implicitHeight
     // Right-to-left languages mirror the panel; what is written in the hosts file's own left-to-right
     // syntax (the fields and the chips) opts out where it stands.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: PanelMetrics.rightToLeft
     LayoutMirroring.childrenInherit: true
     width: Theme.panelWidth
 
