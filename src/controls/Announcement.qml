@@ -13,10 +13,14 @@ Item {
 
     property string said
     readonly property int shownMs: 3000
+    // Out of the tree while hidden. It enters the tree before it is shown, since Qt sends no event for
+    // an object that assistive tools are not to see.
+    property bool inTree: false
 
     function say(text: string) {
         root.visible = false;
         root.said = text;
+        root.inTree = true;
         root.visible = true;
         hide.restart();
     }
@@ -26,12 +30,15 @@ Item {
     visible: false
     Accessible.role: Accessible.Notification
     Accessible.name: root.said
-    Accessible.ignored: !root.visible
+    Accessible.ignored: !root.inTree
 
     Timer {
         id: hide
 
         interval: root.shownMs
-        onTriggered: root.visible = false
+        onTriggered: {
+            root.visible = false;
+            root.inTree = false;
+        }
     }
 }

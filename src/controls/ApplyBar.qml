@@ -53,6 +53,7 @@ Rectangle {
             text: root.writable ? qsTr("Unsaved changes") : root.store.writeLimitMessage
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !root.visible
             color: Theme.secondaryLabel
             font.pixelSize: Theme.captionSize
             font.weight: Font.Medium
@@ -65,6 +66,7 @@ Rectangle {
             objectName: "discardButton"
             text: qsTr("Discard")
             focusPolicy: Qt.TabFocus
+            Accessible.ignored: !root.visible
             KeyNavigation.backtab: root.stopBefore
             Keys.onReturnPressed: discardButton.clicked()
             Keys.onEnterPressed: discardButton.clicked()
@@ -104,6 +106,7 @@ Rectangle {
             hoverEnabled: true
 
             Accessible.name: root.store.isApplying ? qsTr("Applying changes") : qsTr("Apply changes")
+            Accessible.ignored: !root.visible
             Accessible.description: ""
             ToolTip.text: qsTr("Apply changes (%1)").arg(root.shortcutText)
             ToolTip.visible: applyButton.hovered

@@ -1,98 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Disclosure.h"
 
+#include "AtSpiStateEvent.h"
+#include "ButtonAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleObject>
-#include <QPointer>
-#include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 namespace {
 
-class DisclosureAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+class DisclosureAccessible : public ButtonAccessible {
 public:
     explicit DisclosureAccessible(QQuickItem *item)
-        : QAccessibleObject(item)
-        , m_item(item)
+        : ButtonAccessible(item, QAccessible::Button)
     {}
 
-    QWindow *window() const override { return m_item ? m_item->window() : nullptr; }
-
-    QRect rect() const override
+protected:
+    void addStates(QAccessible::State &state) const override
     {
-        if (!m_item || !m_item->window())
-            return {};
-        const QRectF scene = m_item->mapRectToScene(QRectF(0, 0, m_item->width(), m_item->height()));
-        return QRect(m_item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
-    }
-
-    QAccessible::Role role() const override { return QAccessible::Button; }
-
-    QString text(QAccessible::Text type) const override
-    {
-        if (!m_item)
-            return {};
-        if (type == QAccessible::Name)
-            return attached("Accessible.name").toString();
-        if (type == QAccessible::Description)
-            return attached("Accessible.description").toString();
-        return {};
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!m_item)
-            return state;
-        state.focusable = m_item->activeFocusOnTab();
-        state.focused = m_item->hasActiveFocus();
-        state.invisible = !m_item->isVisible();
-        state.disabled = !m_item->isEnabled();
         state.expandable = true;
-        const bool expanded = Disclosure::of(m_item) && Disclosure::of(m_item)->expanded();
+        const bool expanded = Disclosure::of(item()) && Disclosure::of(item())->expanded();
         state.expanded = expanded;
         state.collapsed = !expanded;
-        return state;
     }
-
-    // The item's place among the accessible items: the nearest ancestor whose interface lists it.
-    QAccessibleInterface *parent() const override
-    {
-        if (!m_item)
-            return nullptr;
-        for (QQuickItem *up = m_item->parentItem(); up; up = up->parentItem()) {
-            QAccessibleInterface *candidate = QAccessible::queryAccessibleInterface(up);
-            if (candidate && candidate->indexOfChild(this) >= 0)
-                return candidate;
-        }
-        return m_item->window() ? QAccessible::queryAccessibleInterface(m_item->window()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (m_item && name == pressAction())
-            QMetaObject::invokeMethod(m_item, "clicked");
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-private:
-    QVariant attached(const char *name) const
-    {
-        return QQmlProperty(m_item, QLatin1String(name), qmlContext(m_item)).read();
-    }
-
-    QPointer<QQuickItem> m_item;
+    void press() override { QMetaObject::invokeMethod(item(), "clicked"); }
 };
 
 QAccessibleInterface *disclosureFactory(const QString &, QObject *object)
@@ -133,5 +64,8 @@ void Disclosure::setExpanded(bool expanded)
         changed.collapsed = true;
         QAccessibleStateChangeEvent event(item, changed);
         QAccessible::updateAccessibility(&event);
+        // Qt's AT-SPI bridge passes on no change of the expanded state: it is sent here.
+        if (QAccessible::isActive())
+            AtSpiStateEvent::send(QAccessible::queryAccessibleInterface(item), "expanded", m_expanded);
     }
 }

@@ -71,6 +71,8 @@ FocusScope {
     // An item of the list that holds it, so that screen readers tell its place ("3 of 12").
     Accessible.role: Accessible.ListItem
     Accessible.name: root.accessibleLabel
+    // Rows of a collapsed section are out of the tree.
+    Accessible.ignored: !root.visible
     opacity: root.isSystem ? 0.75 : 1
 
     HoverHandler {
@@ -116,6 +118,7 @@ FocusScope {
         Accessible.checkable: true
         Accessible.checked: root.isEnabled
         Accessible.focusable: !root.isSystem
+        Accessible.ignored: !root.visible
 
         Keys.onPressed: event => {
             const plain = event.modifiers === Qt.NoModifier || event.modifiers === Qt.KeypadModifier;
@@ -151,6 +154,7 @@ FocusScope {
             StatusDot {
                 id: dot
 
+                objectName: "statusDot"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 on: root.isEnabled

@@ -15,7 +15,7 @@ Rectangle {
     radius: Theme.cornerRadius + Theme.focusRingWidth
     color: "transparent"
     border.width: Theme.focusRingWidth
-    border.color: Theme.accent
+    border.color: Theme.focusMark
     visible: root.shown
     Accessible.ignored: true
 }

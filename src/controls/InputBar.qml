@@ -162,6 +162,9 @@ Item {
                 readonly property bool animated: chipArea.shown === 1
 
                 objectName: "chipRow"
+                // The address before its hostnames, as in the hosts file, in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 visible: !root.tooLong
                 y: (1 - chipArea.shown) * chipRow.height
                 width: parent.width
@@ -268,6 +271,10 @@ Item {
                     id: field
 
                     objectName: "addEntryField"
+                    // Typed in the hosts file's left-to-right syntax in every language.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
+                    horizontalAlignment: TextInput.AlignLeft
                     Layout.fillWidth: true
                     clip: true
                     selectByMouse: true

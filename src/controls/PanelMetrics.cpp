@@ -24,6 +24,8 @@ bool PanelMetrics::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
         follow(QGuiApplication::font());
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationLayoutDirectionChange)
+        emit rightToLeftChanged();
     return QObject::eventFilter(watched, event);
 }
 
@@ -35,6 +37,11 @@ int PanelMetrics::panelWidth() const
 int PanelMetrics::listMaximumHeight() const
 {
     return int(std::lround(listHeightLimit * m_fontScale));
+}
+
+bool PanelMetrics::rightToLeft() const
+{
+    return QGuiApplication::isRightToLeft();
 }
 
 qreal PanelMetrics::defaultFontPointSize()

@@ -17,6 +17,8 @@ class PanelMetrics : public QObject {
     Q_PROPERTY(int listMaximumHeight READ listMaximumHeight NOTIFY fontScaleChanged)
     Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged)
     Q_PROPERTY(qreal defaultFontPointSize READ defaultFontPointSize CONSTANT)
+    // Whether the panel is laid out from right to left, as the application's language is written.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY rightToLeftChanged)
 public:
     explicit PanelMetrics(QObject *parent = nullptr);
 
@@ -27,6 +29,8 @@ public:
     int listMaximumHeight() const;
     qreal fontScale() const { return m_fontScale; }
     Q_SIGNAL void fontScaleChanged();
+    bool rightToLeft() const;
+    Q_SIGNAL void rightToLeftChanged();
 
     // The size of the desktop's own default font, in points.
     static qreal defaultFontPointSize();

@@ -71,11 +71,11 @@ Item {
             orientation: Gradient.Horizontal
             GradientStop {
                 position: 0
-                color: Theme.teal
+                color: Theme.tealMark
             }
             GradientStop {
                 position: 1
-                color: Theme.green
+                color: Theme.greenMark
             }
         }
 
@@ -95,7 +95,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 1.5
-        border.color: Theme.withAlpha(Theme.secondaryLabel, 0.5)
+        border.color: Theme.offMark
         antialiasing: true
         opacity: root.on ? 0 : 1
 

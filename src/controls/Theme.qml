@@ -20,8 +20,8 @@ QtObject {
     readonly property color red: root.dark ? "#ff453a" : "#ff3b30"
 
     // Label colours: the platform's text colour at decreasing opacity, each raised as far as needed for
-    // 4.5:1 against the darkest strip it stands on (the panel's fill under a tint). Symbols that are not
-    // text keep the faint tertiary opacity.
+    // the text target against the darkest strip it stands on (the panel's fill under a tint). Symbols
+    // that are not text keep the faint tertiary opacity.
     readonly property color text: root.palette.windowText
     readonly property color primaryLabel: root.legibleLabel(0.85)
     readonly property color secondaryLabel: root.legibleLabel(0.5)
@@ -37,10 +37,26 @@ QtObject {
     readonly property color applyStart: root.darkenedBehind(root.teal, Qt.rgba(1, 1, 1, 1))
     readonly property color applyEnd: root.darkenedBehind(root.green, Qt.rgba(1, 1, 1, 1))
     readonly property real minimumContrast: 4.5
+    // What the colours of text aim at: small antialiased glyphs never reach their colour in full, and at
+    // the caption size the strongest drawn pixel reads about an eighth below the colour itself.
+    readonly property real textTarget: 5.5
+    // What marks that are not text need against their ground: the on and off dots, the warning sign and
+    // the focus marks.
+    readonly property real markContrast: 3
+
+    // The state dot's colours: the system colours moved as far as needed for 3:1 on the darkest ground a
+    // row stands on, and the off ring in the secondary label colour.
+    readonly property color tealMark: root.markHue(root.teal)
+    readonly property color greenMark: root.markHue(root.green)
+    readonly property color offMark: root.secondaryLabel
+    // The warning sign of the error banner, on the banner's red strip.
+    readonly property color warningMark: root.redText
+    // Focus rings and the focused field's frame: the palette's accent, moved as far as needed for 3:1.
+    readonly property color focusMark: root.markHue(root.palette.highlight)
 
     // The colour behind the panel's sections.
     readonly property color panelBackground: root.palette.window
-    // The palette's accent: focus rings and the highlighted menu item.
+    // The palette's accent: the highlighted menu item.
     readonly property color accent: root.palette.highlight
     readonly property color accentText: root.palette.highlightedText
 
@@ -119,7 +135,7 @@ QtObject {
     function legibleLabel(alpha: real): color {
         const ground = root.darkestGround();
         let a = alpha;
-        while (a < 1 && root.contrast(root.over(root.labelAt(a), ground), ground) < root.minimumContrast + 0.05)
+        while (a < 1 && root.contrast(root.over(root.labelAt(a), ground), ground) < root.textTarget)
             a = Math.min(1, a + 0.01);
         return root.labelAt(a);
     }
@@ -129,7 +145,22 @@ QtObject {
         const ground = root.over(root.withAlpha(hue, tint), fill);
         let c = hue;
         for (let i = 0; i < 100; ++i) {
-            if (root.contrast(c, ground) >= root.minimumContrast + 0.05)
+            if (root.contrast(c, ground) >= root.textTarget)
+                break;
+            c = Qt.hsla(hue.hslHue, hue.hslSaturation,
+                        Math.max(0, Math.min(1, c.hslLightness + (root.dark ? 0.01 : -0.01))), 1);
+        }
+        return c;
+    }
+    // `hue` with its lightness moved away from the panel's until it stands out at 3:1 on the darkest ground
+    // under a row (the panel's fill or a hovered row).
+    function markHue(hue: color): color {
+        const fill = Qt.rgba(root.panelBackground.r, root.panelBackground.g, root.panelBackground.b, 1);
+        const grounds = [fill, root.over(root.withAlpha(root.text, 0.07), fill),
+                         root.over(root.withAlpha(root.orange, 0.08), fill)];
+        let c = Qt.hsla(hue.hslHue, hue.hslSaturation, hue.hslLightness, 1);
+        for (let i = 0; i < 100; ++i) {
+            if (grounds.every(ground => root.contrast(c, ground) >= root.markContrast + 0.05))
                 break;
             c = Qt.hsla(hue.hslHue, hue.hslSaturation,
                         Math.max(0, Math.min(1, c.hslLightness + (root.dark ? 0.01 : -0.01))), 1);
@@ -139,7 +170,7 @@ QtObject {
     // `hue` darkened until `textColor` reads on it.
     function darkenedBehind(hue: color, textColor: color): color {
         let c = hue;
-        while (c.hslLightness > 0 && root.contrast(textColor, c) < root.minimumContrast + 0.05)
+        while (c.hslLightness > 0 && root.contrast(textColor, c) < root.textTarget)
             c = Qt.hsla(hue.hslHue, hue.hslSaturation, Math.max(0, c.hslLightness - 0.01), 1);
         return c;
     }

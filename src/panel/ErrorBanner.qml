@@ -20,7 +20,6 @@ Rectangle {
     color: Theme.withAlpha(Theme.red, 0.08)
     Accessible.role: Accessible.Notification
     Accessible.name: root.message
-    Accessible.ignored: !root.visible
 
     RowLayout {
         id: row
@@ -35,7 +34,7 @@ Rectangle {
         ExclamationTriangleShape {
             objectName: "warningIcon"
             pointSize: Theme.captionSize
-            color: Theme.red
+            color: Theme.warningMark
         }
 
         Text {

@@ -54,7 +54,8 @@ Item {
     // Opens the actions menu below its button; from the keyboard with its first item highlighted.
     function openMenu(fromKeyboard: bool) {
         menu.opener = root.Window.activeFocusItem;
-        menu.popup(menuButton, menuButton.width - menu.width, menuButton.height + 4);
+        const mirrored = root.LayoutMirroring.enabled;
+        menu.popup(menuButton, mirrored ? 0 : menuButton.width - menu.width, menuButton.height + 4);
         if (fromKeyboard)
             menu.currentIndex = 0;
     }
@@ -120,6 +121,7 @@ Item {
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
             Accessible.focusable: true
+            PopupButton.opensMenu: true
             Keys.onPressed: event => {
                 if (event.modifiers === Qt.NoModifier && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down]
                         .includes(event.key)) {

@@ -39,6 +39,10 @@ Item {
 
     implicitWidth: Theme.panelWidth
     implicitHeight: sections.implicitHeight
+    // Right-to-left languages mirror the panel; what is written in the hosts file's own left-to-right
+    // syntax (the fields and the chips) opts out where it stands.
+    LayoutMirroring.enabled: PanelMetrics.rightToLeft
+    LayoutMirroring.childrenInherit: true
     width: Theme.panelWidth
 
     Connections {

@@ -35,8 +35,8 @@ Item {
         implicitHeight: fieldRow.implicitHeight + 10
         radius: 7
         color: Theme.primaryLabelAt(0.05)
-        border.width: 1
-        border.color: field.activeFocus ? Theme.withAlpha(Theme.teal, 0.6) : Theme.primaryLabelAt(0.08)
+        border.width: field.activeFocus ? Theme.focusRingWidth : 1
+        border.color: field.activeFocus ? Theme.focusMark : Theme.primaryLabelAt(0.08)
 
         RowLayout {
             id: fieldRow
@@ -55,6 +55,10 @@ Item {
                 id: field
 
                 objectName: "searchField"
+                // Hostnames and addresses are searched for, written left to right in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
+                horizontalAlignment: TextInput.AlignLeft
                 Layout.fillWidth: true
                 clip: true
                 selectByMouse: true

@@ -110,7 +110,8 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             pointSize: 9
             color: Theme.secondaryLabel
-            rotation: label.expanded ? 90 : 0
+            // Pointing to the trailing side while collapsed, down while expanded.
+            rotation: label.expanded ? 90 : label.LayoutMirroring.enabled ? 180 : 0
 
             Behavior on rotation  {
                 Spring {

@@ -165,3 +165,8 @@ void HostsHarness::useLanguage(const QString &language)
     if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
         engine->retranslate();
 }
+
+void HostsHarness::setRightToLeft(bool rightToLeft)
+{
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}

@@ -59,6 +59,8 @@ public:
     Q_INVOKABLE void setFontPointSize(qreal points);
     // The application's font as it was when the harness was made.
     Q_INVOKABLE void restoreFont();
+    // The application's layout direction, as a right-to-left language sets it.
+    Q_INVOKABLE void setRightToLeft(bool rightToLeft);
     // The program's catalogues for `language` ("de", "sv"; "en" for the source texts), shown at once.
     Q_INVOKABLE void useLanguage(const QString &language);
 

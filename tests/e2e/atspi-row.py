@@ -1,9 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Reads the running program's accessibility tree over AT-SPI: the row of shop.test is a check box,
-# checked, with each action once; its toggle action switches it off, with a checked-state event, and the
-# tree then shows it unchecked; the system header is an expandable button, collapsed. Exits 0 when all
-# holds, 1 with the reason when it does not.
+# Reads the running program's accessibility tree over AT-SPI and checks, one row of a table each, what a
+# screen reader learns from it: the rows are list items of a list, each with a check box that switches it
+# (with a checked-state event); the system header is an expandable button that sends its expanded change;
+# "More actions" is pressed into its menu; the add field is named with its example as description; the
+# search count, once typing pauses, and the error banner are notifications shown. Exits 0 when all holds,
+# 1 with the reasons when it does not.
+#
+#   atspi-row.py HOSTS-FILE WINDOW-TITLE
+import subprocess
 import sys
 import time
 
@@ -12,6 +17,9 @@ from gi.repository import GLib
 
 ROW = "shop.test, 127.0.0.1"
 HEADER = "System defaults, 1"
+EXAMPLE = "myapp.test  or  10.0.0.5 myapp.test"
+SEARCH = "web1"
+HOSTS = sys.argv[1]
 
 
 def find(node, test, depth=0):
@@ -38,9 +46,9 @@ def application():
     return None
 
 
-def row():
+def named(name, role):
     app = application()
-    return find(app, lambda n: n.name == ROW and n.getRole() == pyatspi.ROLE_CHECK_BOX) if app else None
+    return find(app, lambda n: n.name == name and n.getRole() == role) if app else None
 
 
 def wait_for(read, seconds=15):
@@ -53,48 +61,172 @@ def wait_for(read, seconds=15):
     return None
 
 
-def main():
-    found = wait_for(row)
-    if found is None:
-        print("no check box named %r in the program's tree" % ROW)
-        return 1
-    if not found.getState().contains(pyatspi.STATE_CHECKED):
-        print("the switched-on row does not read as checked")
-        return 1
-    actions = found.queryAction()
-    names = [actions.getName(i) for i in range(actions.nActions)]
-    if len(names) != len(set(names)):
-        print("an action is listed twice: %s" % names)
-        return 1
-    toggle = next((i for i, name in enumerate(names) if name.lower() == "toggle"), None)
-    if toggle is None:
-        print("no toggle action among %s" % names)
-        return 1
-    # Assistive tools learn of the change from an event, not by reading the tree again.
-    events = []
-    pyatspi.Registry.registerEventListener(lambda e: events.append(e.source.name), "object:state-changed:checked")
-    actions.doAction(toggle)
-    GLib.timeout_add(2000, lambda: pyatspi.Registry.stop())
+def events_during(kinds, act, seconds=2.0):
+    """The events of the given kinds while `act` runs and for `seconds` after: (type, role, name, detail1)."""
+    seen = []
+
+    def listener(event):
+        try:
+            seen.append((event.type, event.source.getRole(), event.source.name, event.detail1))
+        except Exception:
+            pass
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listener, kind)
+    GLib.timeout_add(100, lambda: act() and False)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
     pyatspi.Registry.start()
-    if ROW not in events:
-        print("no checked-state event came from the row (events from: %s)" % events)
-        return 1
-    off = wait_for(lambda: True if (r := row()) is not None and not r.getState().contains(pyatspi.STATE_CHECKED)
-                   else None, 5)
-    if off is None:
-        print("after the toggle action the row still reads as checked")
-        return 1
-    app = application()
-    header = find(app, lambda n: n.name == HEADER and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-    if header is None:
-        print("no button named %r in the program's tree" % HEADER)
-        return 1
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listener, kind)
+    return seen
+
+
+def action_names(node):
+    actions = node.queryAction()
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
+def press(node, name="press"):
+    actions = node.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i).lower() == name:
+            actions.doAction(i)
+            return True
+    return False
+
+
+def notification_shown(events):
+    return [name for kind, role, name, on in events
+            if kind == "object:state-changed:showing" and role == pyatspi.ROLE_NOTIFICATION and on == 1]
+
+
+def check_row():
+    row = named(ROW, pyatspi.ROLE_CHECK_BOX)
+    if not row.getState().contains(pyatspi.STATE_CHECKED):
+        return "the switched-on row does not read as checked"
+    names = action_names(row)
+    if len(names) != len(set(names)):
+        return "an action is listed twice: %s" % names
+    events = events_during(["object:state-changed:checked"], lambda: press(row, "toggle"))
+    if ROW not in [name for _, _, name, _ in events]:
+        return "no checked-state event came from the row after its toggle action (%s)" % events
+    if wait_for(lambda: True if not named(ROW, pyatspi.ROLE_CHECK_BOX).getState().contains(pyatspi.STATE_CHECKED)
+                else None, 5) is None:
+        return "after the toggle action the row still reads as checked"
+    return None
+
+
+def check_list():
+    item = named(ROW, pyatspi.ROLE_LIST_ITEM)
+    if item is None:
+        return "the row is no list item"
+    parent = item.parent
+    if parent is None or parent.getRole() != pyatspi.ROLE_LIST or parent.name != "Mappings":
+        return "the row's list item stands in no list named Mappings"
+    items = [parent.getChildAtIndex(i) for i in range(parent.childCount)]
+    if sum(1 for child in items if child.getRole() == pyatspi.ROLE_LIST_ITEM) < 3:
+        return "the list holds fewer than three list items"
+    if item.getIndexInParent() < 0 or items[item.getIndexInParent()] != item:
+        return "the row's place in its list is wrong"
+    hidden = find(application(), lambda n: n.name.startswith("localhost"))
+    if hidden is not None:
+        return "the rows of the collapsed system section are in the tree"
+    return None
+
+
+def check_header():
+    header = named(HEADER, pyatspi.ROLE_PUSH_BUTTON)
     state = header.getState()
     if not state.contains(pyatspi.STATE_EXPANDABLE) or state.contains(pyatspi.STATE_EXPANDED):
-        print("the collapsed system header does not read as expandable and collapsed")
+        return "the collapsed system header does not read as expandable and collapsed"
+    events = events_during(["object:state-changed:expanded"], lambda: press(header))
+    if (("object:state-changed:expanded", pyatspi.ROLE_PUSH_BUTTON, HEADER, 1) not in events):
+        return "pressing the header sent no expanded event (%s)" % events
+    if not named(HEADER, pyatspi.ROLE_PUSH_BUTTON).getState().contains(pyatspi.STATE_EXPANDED):
+        return "the pressed header does not read as expanded"
+    events = events_during(["object:state-changed:expanded"], lambda: press(named(HEADER, pyatspi.ROLE_PUSH_BUTTON)))
+    if (("object:state-changed:expanded", pyatspi.ROLE_PUSH_BUTTON, HEADER, 0) not in events):
+        return "pressing it again sent no collapsed event (%s)" % events
+    return None
+
+
+def check_field():
+    field = named("Add mapping", pyatspi.ROLE_TEXT)
+    if field is None:
+        return "no text field named 'Add mapping'"
+    if field.description != EXAMPLE:
+        return "the add field's description is %r, not the example" % field.description
+    return None
+
+
+def check_search():
+    window = subprocess.run(["xdotool", "search", "--name", "^Vandrell$"], capture_output=True, text=True)
+    ids = window.stdout.split()
+    if not ids:
+        return "the panel's window is not found by its title"
+
+    def type_search():
+        subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], check=False)
+        subprocess.run(["xdotool", "key", "--window", ids[0], "ctrl+f"], check=False)
+        subprocess.run(["xdotool", "type", "--delay", "60", SEARCH], check=False)
+        return True
+
+    with open(HOSTS) as hosts:
+        customs = [line.split()[1] for line in hosts if line.strip() and "localhost" not in line]
+    expected = "%d of %d" % (sum(1 for name in customs if SEARCH in name), len(customs))
+    spoken = notification_shown(events_during(["object:state-changed:showing"], type_search, 4))
+    if spoken != [expected]:
+        return "the search count was announced as %s, not once as %r" % (spoken, expected)
+    return None
+
+
+def check_actions_and_banner():
+    button = named("More actions", pyatspi.ROLE_PUSH_BUTTON)
+    if "Press" not in action_names(button):
+        return "'More actions' has no Press action: %s" % action_names(button)
+    events = events_during(["object:state-changed:showing"], lambda: press(button))
+    if "Refresh" not in [name for _, role, name, on in events if role == pyatspi.ROLE_MENU_ITEM and on]:
+        return "pressing 'More actions' showed no menu with Refresh (%s)" % events
+    # Refresh on a hosts file that is not UTF-8: the file cannot be read, and the error banner appears.
+    with open(HOSTS, "wb") as hosts:
+        hosts.write(b"127.0.0.1 \xff\xfe.test\n")
+    refresh = named("Refresh", pyatspi.ROLE_MENU_ITEM)
+    events = events_during(["object:state-changed:showing", "object:property-change:accessible-name"],
+                           lambda: press(refresh), 3)
+    if len(notification_shown(events)) != 1:
+        return "the error banner appeared without a notification shown (%s)" % events
+    # Qt sends the name of an object that appears after its showing event: a screen reader reads both
+    # before it speaks.
+    banner = find(application(), lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION
+                  and n.getState().contains(pyatspi.STATE_SHOWING))
+    if banner is None or not banner.name:
+        return "the shown notification has no message"
+    return None
+
+
+CHECKS = [
+    ("the rows are list items of a list", check_list),
+    ("the add field is named, its example the description", check_field),
+    ("a row is a check box that its toggle action switches", check_row),
+    ("the system header sends its expanded changes", check_header),
+    ("the search count is announced once typing pauses", check_search),
+    ("'More actions' opens its menu; the error banner is announced", check_actions_and_banner),
+]
+
+
+def main():
+    if wait_for(lambda: named(ROW, pyatspi.ROLE_CHECK_BOX)) is None:
+        print("no check box named %r in the program's tree" % ROW)
         return 1
-    print("row %r: checked, toggled, unchecked; actions %s; %r collapsed" % (ROW, names, HEADER))
-    return 0
+    failed = 0
+    for name, check in CHECKS:
+        try:
+            problem = check()
+        except Exception as error:
+            problem = "%s: %s" % (type(error).__name__, error)
+        print("%s: %s" % ("FAIL" if problem else "ok", name + (" (%s)" % problem if problem else "")))
+        failed += problem is not None
+    return 1 if failed else 0
 
 
 sys.exit(main())

@@ -6,7 +6,8 @@ import Vandrell.Controls
 import Vandrell.Panel
 
 // The panel at the user's font size: the sizes hold at the desktop's default and grow with a larger font,
-// the panel stays within a small screen's free height, and its menus stay inside it in German.
+// the panel stays within a small screen's free height, and its menus stay inside it in German. And the
+// panel mirrored for a right-to-left language.
 TestCase {
     id: testCase
 
@@ -36,6 +37,7 @@ TestCase {
     function cleanup() {
         harness.restoreFont();
         harness.useLanguage("en");
+        harness.setRightToLeft(false);
     }
 
     function hostsWith(count) {
@@ -133,5 +135,30 @@ TestCase {
         keyClick(Qt.Key_Escape);
         keyClick(Qt.Key_Escape);
         tryVerify(() => !menu.visible, 1000);
+    }
+
+    function test_rightToLeftMirrorsButHostnamesStayLeftToRight() {
+        harness.setRightToLeft(true);
+        harness.useFile("10.0.0.1 alpha.test\n");
+        const window = testCase.openPanel();
+        const panel = window.panel;
+        const at = item => item.mapToItem(panel, 0, 0).x;
+        verify(at(findChild(panel, "moreActionsButton")) < at(findChild(panel, "title")),
+               "the actions button stands at the leading edge, left");
+        verify(at(findChild(panel, "appIcon")) > at(findChild(panel, "title")), "the icon at the right");
+        const name = findChild(panel, "name");
+        const dot = findChild(panel, "statusDot");
+        verify(at(dot) > at(name), "a row's dot stands right of its name");
+        const field = findChild(panel, "addEntryField");
+        compare(field.effectiveHorizontalAlignment, TextInput.AlignLeft, "the add field is written left to right");
+        for (const key of "10.0.0.5 a.test")
+            keyClick(key === " " ? Qt.Key_Space : key === "." ? Qt.Key_Period : key);
+        const chips = findChild(panel, "chipRow");
+        tryVerify(() => chips.count === 2 && chips.itemAtIndex(1) !== null, 1000, "two chips");
+        const address = chips.itemAtIndex(0);
+        const host = chips.itemAtIndex(1);
+        compare(address.text, "10.0.0.5");
+        tryVerify(() => address.mapToItem(chips, 0, 0).x < host.mapToItem(chips, 0, 0).x, 1000,
+                  "the address chip stands left of its hostname");
     }
 }

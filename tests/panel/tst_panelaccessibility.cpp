@@ -2,11 +2,11 @@
 #include "HostsHarness.h"
 
 #include <QAccessible>
-#include <QUuid>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
@@ -27,6 +27,7 @@ private slots:
     void errorBannerIsANotification();
     void menuItemsCanBePressed();
     void addFieldDescribesItsExample();
+    void actionsButtonOpensItsMenu();
     void changesAreSpoken_data();
     void changesAreSpoken();
 
@@ -90,8 +91,8 @@ void TestPanelAccessibility::controls_data()
                                          << true;
     QTest::newRow("system header with its count")
         << QByteArray("systemHeader") << QAccessible::Button << "System defaults, 3" << true;
-    QTest::newRow("add-entry field") << QByteArray("addEntryField") << QAccessible::EditableText
-                                     << "Add mapping" << true;
+    QTest::newRow("add-entry field") << QByteArray("addEntryField") << QAccessible::EditableText << "Add mapping"
+                                     << true;
 }
 
 void TestPanelAccessibility::controls()
@@ -166,16 +167,35 @@ void TestPanelAccessibility::addFieldDescribesItsExample()
              QStringLiteral("myapp.test  or  10.0.0.5 myapp.test"));
 }
 
+void TestPanelAccessibility::actionsButtonOpensItsMenu()
+{
+    QTRY_VERIFY(interfaceOf("moreActionsButton"));
+    QAccessibleInterface *face = interfaceOf("moreActionsButton");
+    QCOMPARE(face->role(), QAccessible::ButtonMenu);
+    QVERIFY2(face->state().hasPopup, "it says that it opens a menu");
+    QAccessibleActionInterface *actions = face->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    auto *menu = m_view->rootObject()->findChild<QObject *>(QStringLiteral("actionsMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY2(menu->property("opened").toBool(), "Press opens the actions menu");
+}
+
 // What the panel tells the screen reader of a change the focus does not show: a notification, shown with
 // the text and out of the tree before.
 void TestPanelAccessibility::changesAreSpoken_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("Discard") << "discard" << "Changes discarded";
-    QTest::newRow("a removal") << "remove" << "api.test removed";
-    QTest::newRow("a search, once the typing pauses") << "search" << "1 of 2";
-    QTest::newRow("a search that finds nothing") << "search nothing" << "No matching entries";
+    QTest::newRow("Discard") << "discard"
+                             << "Changes discarded";
+    QTest::newRow("a removal") << "remove"
+                               << "api.test removed";
+    QTest::newRow("a search, once the typing pauses") << "search"
+                                                      << "1 of 2";
+    QTest::newRow("a search that finds nothing") << "search nothing"
+                                                 << "No matching entries";
 }
 
 void TestPanelAccessibility::changesAreSpoken()
@@ -185,8 +205,7 @@ void TestPanelAccessibility::changesAreSpoken()
     QQuickItem *root = m_view->rootObject();
     auto *announcement = root->findChild<QQuickItem *>(QStringLiteral("announcement"));
     QVERIFY(announcement);
-    QVERIFY2(QAccessible::queryAccessibleInterface(announcement)->state().invisible
-                 || !announcement->isVisible(),
+    QVERIFY2(QAccessible::queryAccessibleInterface(announcement)->state().invisible || !announcement->isVisible(),
              "nothing is announced before the change");
     if (change == QLatin1String("discard")) {
         m_harness->store()->toggle(m_harness->customEntry(0).value(QStringLiteral("entryId")).toUuid());
