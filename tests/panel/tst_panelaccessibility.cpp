@@ -213,6 +213,12 @@ void TestPanelAccessibility::changesAreSpoken()
         QVERIFY(discard);
         QTRY_VERIFY(discard->isVisible());
         QMetaObject::invokeMethod(discard, "clicked");
+    } else if (change == QLatin1String("apply")) {
+        m_harness->store()->toggle(m_harness->customEntry(0).value(QStringLiteral("entryId")).toUuid());
+        QMetaObject::invokeMethod(m_harness->store(), "apply");
+        QTRY_VERIFY(m_harness->authenticationStarts() == 1);
+        m_harness->finishAuthentication(0);
+        QTRY_VERIFY(!m_harness->store()->property("isApplying").toBool());
     } else if (change == QLatin1String("remove")) {
         const auto isApi = [](QQuickItem *row) {
             return row->property("hostnames").toStringList().value(0) == QLatin1String("api.test");
