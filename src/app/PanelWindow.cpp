@@ -70,7 +70,7 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
 void PanelWindow::toggleBeside(const QRect &iconGeometry)
 {
     if (isVisible()) {
-        hide();
+        hidePanel();
         return;
     }
     if (m_sinceFocusLossHide.isValid() && m_sinceFocusLossHide.elapsed() < clickAfterFocusLossMs)
@@ -87,6 +87,9 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         DesktopPlatform::leaveOutOfTaskbars(*this);
         show();
         layOutBeforeFirstFrame();
+        // A Wayland window is placed anew on each showing: it has a new surface.
+        if (m_mode == Mode::BesideTrayIcon && m_target.isValid())
+            DesktopPlatform::placeOnWaylandDesktop(*this, m_target.topLeft());
     }
     raise();
     requestActivate();
@@ -113,9 +116,10 @@ void PanelWindow::followPanelHeight()
     // its limits. Then the geometry in one step, then the limits closed on the new size.
     setMinimumSize(size.boundedTo(this->size()));
     setMaximumSize(size.expandedTo(this->size()));
-    if (beside)
+    if (beside) {
         setGeometry(target);
-    else
+        DesktopPlatform::placeOnWaylandDesktop(*this, target.topLeft());
+    } else
         resize(size);
     setMinimumSize(size);
     setMaximumSize(size);
@@ -157,7 +161,19 @@ QRect PanelWindow::besideAnchor(const QSize &size) const
     const QScreen *screen = QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size);
+    return PanelPlacement::place(m_anchor, screen->geometry(), availableOn(*screen), size);
+}
+
+QRect PanelWindow::availableOn(const QScreen &screen)
+{
+    // Qt on Wayland reports the whole screen as available; Plasma says where its bars stand.
+    return DesktopPlatform::plasmaAvailableGeometry(screen).value_or(screen.availableGeometry());
+}
+
+void PanelWindow::hidePanel()
+{
+    DesktopPlatform::releaseWaylandPlacement(*this);
+    hide();
 }
 
 void PanelWindow::hideOnFocusLoss()
@@ -171,7 +187,7 @@ void PanelWindow::hideOnFocusLoss()
     }
     if (!m_activeSinceShown || !isVisible() || m_serverFocus)
         return;
-    hide();
+    hidePanel();
     m_sinceFocusLossHide.start();
 }
 
@@ -182,5 +198,5 @@ void PanelWindow::keyPressEvent(QKeyEvent *event)
     QQuickView::keyPressEvent(event);
     if (m_mode == Mode::BesideTrayIcon && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
         (!event->isAccepted() || !activeFocusItem()))
-        hide();
+        hidePanel();
 }

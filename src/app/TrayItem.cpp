@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <array>
@@ -55,6 +56,7 @@ QString TrayItem::label(bool hasUnsavedChanges)
 void TrayItem::show()
 {
     m_icon.show();
+    takeOverClicksOnWayland();
     // The tray shows its colours around the icon once it has taken the icon in.
     if (m_host == Host::XEmbed)
         QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
@@ -104,9 +106,28 @@ void TrayItem::follow()
     m_icon.setToolTip(label(dirty));
 }
 
-QRect TrayItem::besideMenu() const
+void TrayItem::takeOverClicksOnWayland()
+{
+    // On X11 the pointer's position at a click stands in for the icon's (QCursor); on Wayland only the host's
+    // word says where the click was.
+    if (m_host != Host::StatusNotifierItem || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    m_clicks = std::make_unique<StatusNotifierClicks>();
+    if (!m_clicks->takeOver())
+        m_clicks.reset();
+}
+
+QRect TrayItem::iconGeometry() const
 {
     const QRect icon = m_icon.geometry();
+    if (icon.isValid() || !m_clicks || !m_clicks->lastClick())
+        return icon;
+    return {*m_clicks->lastClick(), QSize(1, 1)};
+}
+
+QRect TrayItem::besideMenu() const
+{
+    const QRect icon = iconGeometry();
     if (icon.isValid() || !m_pointerAtMenu)
         return icon;
     return {*m_pointerAtMenu, QSize(1, 1)};
