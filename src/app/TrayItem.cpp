@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <array>
@@ -56,7 +55,7 @@ QString TrayItem::label(bool hasUnsavedChanges)
 void TrayItem::show()
 {
     m_icon.show();
-    takeOverClicksOnWayland();
+    takeOverClicksWithoutPointer();
     // The tray shows its colours around the icon once it has taken the icon in.
     if (m_host == Host::XEmbed)
         QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
@@ -106,11 +105,11 @@ void TrayItem::follow()
     m_icon.setToolTip(label(dirty));
 }
 
-void TrayItem::takeOverClicksOnWayland()
+void TrayItem::takeOverClicksWithoutPointer()
 {
-    // On X11 the pointer's position at a click stands in for the icon's (QCursor); on Wayland only the host's
-    // word says where the click was.
-    if (m_host != Host::StatusNotifierItem || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    // On X11 the pointer's position at a click stands in for the icon's (QCursor); on Wayland and through XWayland
+    // only the host's word says where the click was.
+    if (m_host != Host::StatusNotifierItem || DesktopPlatform::pointerSeenEverywhere())
         return;
     m_clicks = std::make_unique<StatusNotifierClicks>();
     if (!m_clicks->takeOver())

@@ -6,6 +6,7 @@
 #include "VandrellApp.h"
 #include "model/AppIdentity.h"
 #include "model/HostsStore.h"
+#include "platform/DesktopPlatform.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
 
 int main(int argc, char *argv[])
 {
+    DesktopPlatform::choosePlatformForSession();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrell"));
     QApplication::setDesktopFileName(AppIdentity::applicationId);

@@ -42,6 +42,14 @@ void leaveOutOfTaskbars(QWindow &window);
 bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft);
 // Lets go of what placeOnWaylandDesktop set up for `window`: call before hiding it, whose surface goes with it.
 void releaseWaylandPlacement(QWindow &window);
+// Whether QCursor::pos() says where the pointer is wherever it is: on X11 it does; on Wayland, and on X11 through
+// XWayland, only while the pointer is over the program's own windows.
+bool pointerSeenEverywhere();
+// Picks the Qt platform for the session before the application starts (QT_QPA_PLATFORM): X11 through XWayland on
+// GNOME's Wayland session, where mutter lets a Wayland client place no window and the panel would open at the
+// top left, away from the icon; Qt's own choice elsewhere, and wherever the user set one.
+void choosePlatformForSession();
+
 // The part of `screen` that Plasma's bars leave to windows, as plasmashell tells it; none outside Plasma. A
 // Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as available.
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);

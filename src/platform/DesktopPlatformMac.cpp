@@ -23,6 +23,13 @@ void watchBlurBehind(QObject *, std::function<void()>) {}
 // Tool windows stay out of the Dock and the window switcher by themselves.
 void leaveOutOfTaskbars(QWindow &) {}
 
+bool pointerSeenEverywhere()
+{
+    return true;
+}
+
+void choosePlatformForSession() {}
+
 bool placeOnWaylandDesktop(QWindow &, QPoint)
 {
     return false;
