@@ -72,7 +72,7 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
 void PanelWindow::toggleBeside(const QRect &iconGeometry)
 {
     if (isVisible()) {
-        hide();
+        hidePanel();
         return;
     }
     if (m_sinceFocusLossHide.isValid() && m_sinceFocusLossHide.elapsed() < clickAfterFocusLossMs)
@@ -89,6 +89,9 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         DesktopPlatform::leaveOutOfTaskbars(*this);
         show();
         layOutBeforeFirstFrame();
+        // A Wayland window is placed anew on each showing: it has a new surface.
+        if (m_mode == Mode::BesideTrayIcon && m_target.isValid())
+            DesktopPlatform::placeOnWaylandDesktop(*this, m_target.topLeft());
     }
     raise();
     requestActivate();
@@ -102,8 +105,9 @@ void PanelWindow::followPanelHeight()
     const bool beside = m_mode == Mode::BesideTrayIcon && m_anchor.isValid();
     // The panel fits its height to the screen's free area; its list gives up the room first.
     const QScreen *screen = beside ? anchorScreen() : this->screen();
-    if (screen && root->property("availableHeight").toInt() != screen->availableGeometry().height())
-        root->setProperty("availableHeight", screen->availableGeometry().height());
+    const int availableHeight = screen ? availableOn(*screen).height() : 0;
+    if (screen && root->property("availableHeight").toInt() != availableHeight)
+        root->setProperty("availableHeight", availableHeight);
     const QSize size(std::max(PanelMetrics::width / 2, int(std::ceil(root->implicitWidth()))),
                      std::max(1, int(std::ceil(root->implicitHeight()))));
     const QRect target = beside ? besideAnchor(size) : QRect(position(), size);
@@ -120,9 +124,10 @@ void PanelWindow::followPanelHeight()
     // its limits. Then the geometry in one step, then the limits closed on the new size.
     setMinimumSize(size.boundedTo(this->size()));
     setMaximumSize(size.expandedTo(this->size()));
-    if (beside)
+    if (beside) {
         setGeometry(target);
-    else
+        DesktopPlatform::placeOnWaylandDesktop(*this, target.topLeft());
+    } else
         resize(size);
     setMinimumSize(size);
     setMaximumSize(size);
@@ -168,7 +173,19 @@ QScreen *PanelWindow::anchorScreen() const
 QRect PanelWindow::besideAnchor(const QSize &size) const
 {
     const QScreen *screen = anchorScreen();
-    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size);
+    return PanelPlacement::place(m_anchor, screen->geometry(), availableOn(*screen), size);
+}
+
+QRect PanelWindow::availableOn(const QScreen &screen)
+{
+    // Qt on Wayland reports the whole screen as available; Plasma says where its bars stand.
+    return DesktopPlatform::plasmaAvailableGeometry(screen).value_or(screen.availableGeometry());
+}
+
+void PanelWindow::hidePanel()
+{
+    DesktopPlatform::releaseWaylandPlacement(*this);
+    hide();
 }
 
 void PanelWindow::hideOnFocusLoss()
@@ -182,7 +199,7 @@ void PanelWindow::hideOnFocusLoss()
     }
     if (!m_activeSinceShown || !isVisible() || m_serverFocus)
         return;
-    hide();
+    hidePanel();
     m_sinceFocusLossHide.start();
 }
 
@@ -193,5 +210,5 @@ void PanelWindow::keyPressEvent(QKeyEvent *event)
     QQuickView::keyPressEvent(event);
     if (m_mode == Mode::BesideTrayIcon && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
         (!event->isAccepted() || !activeFocusItem()))
-        hide();
+        hidePanel();
 }

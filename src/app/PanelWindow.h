@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class HostsStore;
+class QScreen;
 
 // The window that holds the panel: frameless, transparent around the panel's own backing, 360 points wide
 // and as tall as the panel. Under a tray icon it opens next to the icon and hides again when it loses
@@ -34,6 +35,9 @@ private:
     void placeBeside(const QRect &iconGeometry);
     QScreen *anchorScreen() const;
     QRect besideAnchor(const QSize &size) const;
+    static QRect availableOn(const QScreen &screen);
+    // Hides the panel, letting go of its placement on Wayland first.
+    void hidePanel();
     void hideOnFocusLoss();
 
     Mode m_mode;

@@ -55,6 +55,7 @@ QString TrayItem::label(bool hasUnsavedChanges)
 void TrayItem::show()
 {
     m_icon.show();
+    takeOverClicksWithoutPointer();
     // The tray shows its colours around the icon once it has taken the icon in.
     if (m_host == Host::XEmbed)
         QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
@@ -104,9 +105,28 @@ void TrayItem::follow()
     m_icon.setToolTip(label(dirty));
 }
 
-QRect TrayItem::besideMenu() const
+void TrayItem::takeOverClicksWithoutPointer()
+{
+    // On X11 the pointer's position at a click stands in for the icon's (QCursor); on Wayland and through XWayland
+    // only the host's word says where the click was.
+    if (m_host != Host::StatusNotifierItem || DesktopPlatform::pointerSeenEverywhere())
+        return;
+    m_clicks = std::make_unique<StatusNotifierClicks>();
+    if (!m_clicks->takeOver())
+        m_clicks.reset();
+}
+
+QRect TrayItem::iconGeometry() const
 {
     const QRect icon = m_icon.geometry();
+    if (icon.isValid() || !m_clicks || !m_clicks->lastClick())
+        return icon;
+    return {*m_clicks->lastClick(), QSize(1, 1)};
+}
+
+QRect TrayItem::besideMenu() const
+{
+    const QRect icon = iconGeometry();
     if (icon.isValid() || !m_pointerAtMenu)
         return icon;
     return {*m_pointerAtMenu, QSize(1, 1)};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DesktopThemeWatcher.h"
+#include "StatusNotifierClicks.h"
 
 #include <QAction>
 #include <QColor>
@@ -38,6 +39,9 @@ public:
     void updateColour();
 
     const QSystemTrayIcon &icon() const { return m_icon; }
+    // Where the icon is, in screen coordinates: as the tray says (XEmbed), or on Wayland and through XWayland the
+    // last point a StatusNotifierItem host said it was clicked at; empty where neither is known.
+    QRect iconGeometry() const;
     QColor glyphColour() const { return m_colour; }
     const QMenu &menu() const { return m_menu; }
 
@@ -57,6 +61,7 @@ private:
     void follow();
     void activate(QSystemTrayIcon::ActivationReason reason);
     QRect besideMenu() const;
+    void takeOverClicksWithoutPointer();
     void announceAfterThemeChange();
 
     HostsStore *m_store;
@@ -68,6 +73,8 @@ private:
     std::optional<QPoint> m_pointerAtMenu;
     // Only for StatusNotifierItem hosts, which draw the icon in their own theme's colours.
     std::unique_ptr<DesktopThemeWatcher> m_theme;
+    // On Wayland and through XWayland only: the positions StatusNotifierItem hosts pass with their clicks.
+    std::unique_ptr<StatusNotifierClicks> m_clicks;
     bool m_shownDirty = false;
     bool m_drawn = false;
 };

@@ -37,7 +37,7 @@ void VandrellApp::start()
 void VandrellApp::openPanel()
 {
     if (m_tray) {
-        openBeside(m_tray->icon().geometry());
+        openBeside(m_tray->iconGeometry());
         return;
     }
     m_panel->showNormal();
@@ -56,9 +56,9 @@ void VandrellApp::openBeside(const QRect &beside)
 void VandrellApp::togglePanel()
 {
     if (m_panel)
-        m_panel->toggleBeside(m_tray->icon().geometry());
+        m_panel->toggleBeside(m_tray->iconGeometry());
     else
-        m_openWhenBuilt = m_tray->icon().geometry();
+        m_openWhenBuilt = m_tray->iconGeometry();
 }
 
 void VandrellApp::showTray(TrayItem::Host host)

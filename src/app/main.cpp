@@ -7,6 +7,7 @@
 #include "VandrellApp.h"
 #include "model/AppIdentity.h"
 #include "model/HostsStore.h"
+#include "platform/DesktopPlatform.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     if (request.checkModules && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    DesktopPlatform::choosePlatformForSession();
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(AppIdentity::applicationId);
     QApplication::setWindowIcon(AppIcon::icon());

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -10,7 +11,9 @@
 #include <optional>
 
 // What differs between the desktops the program runs on, in one place. CMake builds one implementation:
-// DesktopPlatformX11.cpp on Linux and the other X11 systems, DesktopPlatformMac.cpp on macOS.
+// DesktopPlatformX11.cpp on Linux and the other X11 systems, with DesktopPlatformWayland*.cpp for Wayland sessions,
+// DesktopPlatformMac.cpp on macOS.
+class QScreen;
 class QWindow;
 
 namespace DesktopPlatform {
@@ -31,6 +34,25 @@ void watchBlurBehind(QObject *context, std::function<void()> changed);
 // The panel is part of the tray icon, not a window of its own to switch to: taskbars and pagers leave it
 // out. Call before every show, since window managers drop the states of a hidden window.
 void leaveOutOfTaskbars(QWindow &window);
+
+// Wayland lets no client place its windows; KWin's Plasma shell protocol (org_kde_plasma_surface) does. There the
+// shown `window` is moved to `topLeft`, in the desktop's coordinates, and kept out of the task manager, the pager
+// and the window switcher; call after every show and every move. False where the compositor places the window
+// itself (sway and the other wlroots compositors, mutter) and off Wayland.
+bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft);
+// Lets go of what placeOnWaylandDesktop set up for `window`: call before hiding it, whose surface goes with it.
+void releaseWaylandPlacement(QWindow &window);
+// Whether QCursor::pos() says where the pointer is wherever it is: on X11 it does; on Wayland, and on X11 through
+// XWayland, only while the pointer is over the program's own windows.
+bool pointerSeenEverywhere();
+// Picks the Qt platform for the session before the application starts (QT_QPA_PLATFORM): X11 through XWayland on
+// GNOME's Wayland session, where mutter lets a Wayland client place no window and the panel would open at the
+// top left, away from the icon; Qt's own choice elsewhere, and wherever the user set one.
+void choosePlatformForSession();
+
+// The part of `screen` that Plasma's bars leave to windows, as plasmashell tells it; none outside Plasma. A
+// Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as available.
+std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);
 
 // Calls `changed` with true each time the X server gives `window` the input focus and with false each time
 // it takes it away (a keyboard grab counts), for as long as `window` lives; never elsewhere. Qt's own view

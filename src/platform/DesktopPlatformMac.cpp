@@ -23,6 +23,25 @@ void watchBlurBehind(QObject *, std::function<void()>) {}
 // Tool windows stay out of the Dock and the window switcher by themselves.
 void leaveOutOfTaskbars(QWindow &) {}
 
+bool pointerSeenEverywhere()
+{
+    return true;
+}
+
+void choosePlatformForSession() {}
+
+bool placeOnWaylandDesktop(QWindow &, QPoint)
+{
+    return false;
+}
+
+void releaseWaylandPlacement(QWindow &) {}
+
+std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
+{
+    return std::nullopt;
+}
+
 void watchInputFocus(QWindow &, std::function<void(bool)>) {}
 
 // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where Plasma's bars stand on a Wayland session, read from plasmashell's scripting interface: the compositor tells
+// a client nothing of them, and Qt reports each screen as wholly available.
+#include "DesktopPlatform.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QList>
+#include <QScreen>
+
+namespace {
+
+// A panel opening beside the icon asks again for each new height while it grows: one answer serves them all.
+constexpr qint64 answerKeptMs = 2000;
+// plasmashell answers within milliseconds; a shell too busy for that leaves the panel on the whole screen.
+constexpr int answerTimeoutMs = 300;
+
+// Each bar as "location thickness x y width height;", the last four its screen's geometry.
+const QString barsScript = QStringLiteral(
+    "panels().forEach(function (panel) {"
+    "  var screen = screenGeometry(panel.screen);"
+    "  print(panel.location + ' ' + panel.height + ' ' + screen.x + ' ' + screen.y + ' ' + screen.width + ' '"
+    "        + screen.height + ';');"
+    "});");
+
+struct Bar {
+    QString location;
+    int thickness = 0;
+    QRect screen;
+};
+
+QList<Bar> parsedBars(const QString &answer)
+{
+    QList<Bar> bars;
+    for (const QString &line : answer.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = line.simplified().split(u' ');
+        if (words.size() != 6)
+            continue;
+        bool allNumbers = true;
+        int numbers[5] = {};
+        for (int i = 0; i < 5; ++i) {
+            bool ok = false;
+            numbers[i] = words.at(i + 1).toInt(&ok);
+            allNumbers = allNumbers && ok;
+        }
+        if (allNumbers)
+            bars.append({words.first(), numbers[0], QRect(numbers[1], numbers[2], numbers[3], numbers[4])});
+    }
+    return bars;
+}
+
+std::optional<QList<Bar>> askPlasma()
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                                       QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
+    call << barsScript;
+    // Never start a plasmashell that is not running (its service file may be installed outside Plasma).
+    call.setAutoStartService(false);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return parsedBars(reply.arguments().constFirst().toString());
+}
+
+} // namespace
+
+namespace DesktopPlatform {
+
+std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen)
+{
+    static QElapsedTimer since;
+    static std::optional<QList<Bar>> bars;
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::nullopt;
+    if (!since.isValid() || since.elapsed() > answerKeptMs) {
+        bars = askPlasma();
+        since.start();
+    }
+    if (!bars)
+        return std::nullopt;
+    QRect available = screen.geometry();
+    for (const Bar &bar : *bars) {
+        if (bar.screen != screen.geometry())
+            continue;
+        if (bar.location == u"top")
+            available.setTop(std::max(available.top(), bar.screen.top() + bar.thickness));
+        else if (bar.location == u"bottom")
+            available.setBottom(std::min(available.bottom(), bar.screen.bottom() - bar.thickness));
+        else if (bar.location == u"left")
+            available.setLeft(std::max(available.left(), bar.screen.left() + bar.thickness));
+        else if (bar.location == u"right")
+            available.setRight(std::min(available.right(), bar.screen.right() - bar.thickness));
+    }
+    return available;
+}
+
+} // namespace DesktopPlatform
