@@ -157,7 +157,7 @@ QRect PanelWindow::besideAnchor(const QSize &size) const
     const QScreen *screen = QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size);
+    return PanelPlacement::place(m_anchor, screen->geometry(), PanelPlacement::availableArea(*screen), size);
 }
 
 void PanelWindow::hideOnFocusLoss()

@@ -24,8 +24,9 @@ class TrayItem : public QObject {
     Q_OBJECT
 public:
     // How the tray gets the icon: a StatusNotifierItem host looks the symbolic icon up by name and
-    // recolours it (the painted glyph goes along for hosts that cannot find it); an XEmbed tray shows the
-    // painted glyph as it is.
+    // recolours it (the painted glyph goes along for hosts that cannot find it), or, for hosts known to show
+    // symbolic icons in their own grey, gets only the painted glyph in a colour that suits its bar; an
+    // XEmbed tray shows the painted glyph as it is.
     enum class Host { StatusNotifierItem, XEmbed };
 
     TrayItem(HostsStore *store, Host host, QObject *parent = nullptr);
@@ -36,6 +37,10 @@ public:
     void show();
     // Draws the glyph again in the colour that suits the tray and the palette as they are now.
     void updateColour();
+
+    // While the panel is open the icon carries no tooltip: hosts show it under the pointer resting on the
+    // icon after a click, over the panel's header.
+    void setPanelOpen(bool open);
 
     const QSystemTrayIcon &icon() const { return m_icon; }
     QColor glyphColour() const { return m_colour; }
@@ -61,6 +66,8 @@ private:
 
     HostsStore *m_store;
     Host m_host;
+    // Whether the host draws the symbolic icon in its bar's colours, which decides whether it is named.
+    bool m_hostRecolours;
     // Before the icon, which keeps a pointer to it until its end.
     QMenu m_menu;
     QSystemTrayIcon m_icon;
@@ -68,6 +75,7 @@ private:
     std::optional<QPoint> m_pointerAtMenu;
     // Only for StatusNotifierItem hosts, which draw the icon in their own theme's colours.
     std::unique_ptr<DesktopThemeWatcher> m_theme;
+    bool m_panelOpen = false;
     bool m_shownDirty = false;
     bool m_drawn = false;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -66,5 +67,21 @@ TrayColours xembedTrayColours(const QRect &iconGeometry);
 // Calls `changed` on `context`'s thread each time an XEmbed tray takes the tray selection or changes the
 // colours it asks for, for as long as `context` lives.
 void watchXEmbedTray(QObject *context, std::function<void()> changed);
+
+// The colour that fills most of the desktop's bars (the shown dock windows of the X screen) as they are
+// drawn now; none where there is no such window or it cannot be read (off X11, a bar the compositor draws
+// itself as GNOME's).
+std::optional<QColor> barColour();
+
+// A strip along an edge of the X screen that a bar keeps for itself (_NET_WM_STRUT_PARTIAL, or
+// _NET_WM_STRUT along the whole edge), in the device pixels of the whole X screen.
+struct ReservedStrip {
+    Qt::Edge edge;
+    QRect area;
+};
+// The strips the shown windows of the X screen reserve, read from the windows themselves rather than
+// from _NET_WORKAREA, which spans every monitor and which some window managers (i3) do not set; none off
+// X11.
+std::optional<QList<ReservedStrip>> reservedStrips();
 
 } // namespace DesktopPlatform

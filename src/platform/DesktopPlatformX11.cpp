@@ -92,6 +92,59 @@ std::optional<QColor> askedForeground(xcb_connection_t *connection, xcb_window_t
     return QColor::fromRgba64(quint16(values[0]), quint16(values[1]), quint16(values[2]));
 }
 
+// Counts the colours of true-colour images (24 or 32 bits a pixel, stored as blue, green, red and a byte
+// of alpha or nothing) in 4,096 buckets of 4 bits a channel: the most common is the colour that covers the
+// most, unmoved by the shades of anti-aliased edges and text.
+class ColourCount {
+public:
+    // Pixels of a window with an alpha channel are premultiplied; transparent ones are not counted.
+    void add(const uint8_t *data, qsizetype pixels, bool hasAlpha)
+    {
+        for (qsizetype i = 0; i < pixels; ++i) {
+            const uint8_t *pixel = data + 4 * i;
+            int red = pixel[2];
+            int green = pixel[1];
+            int blue = pixel[0];
+            if (hasAlpha) {
+                const int alpha = pixel[3];
+                if (alpha == 0)
+                    continue;
+                red = std::min(255, red * 255 / alpha);
+                green = std::min(255, green * 255 / alpha);
+                blue = std::min(255, blue * 255 / alpha);
+            }
+            const int bucket = (red >> 4) << 8 | (green >> 4) << 4 | blue >> 4;
+            if (++m_counts[bucket] > m_counts[m_best])
+                m_best = bucket;
+        }
+    }
+
+    std::optional<QColor> mostCommon() const
+    {
+        if (m_counts[m_best] == 0)
+            return std::nullopt;
+        return QColor((m_best >> 8) * 17, ((m_best >> 4) & 15) * 17, (m_best & 15) * 17);
+    }
+
+private:
+    std::vector<int> m_counts = std::vector<int>(4096, 0);
+    int m_best = 0;
+};
+
+// Adds the pixels of a rectangle of a drawable (in its own coordinates) to `count`.
+void countColours(xcb_connection_t *connection, xcb_drawable_t drawable, const QRect &area, bool hasAlpha,
+                  ColourCount &count)
+{
+    const auto image = owned(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr));
+    const qsizetype pixels = qsizetype(area.width()) * area.height();
+    if (image && xcb_get_image_data_length(image.get()) >= pixels * 4)
+        count.add(xcb_get_image_data(image.get()), pixels, hasAlpha);
+}
+
 // The colour that covers most of a rectangle of the screen: around and behind an icon, the tray's
 // background.
 std::optional<QColor> mostCommonColour(xcb_connection_t *connection, const QRect &area)
@@ -102,25 +155,55 @@ std::optional<QColor> mostCommonColour(xcb_connection_t *connection, const QRect
     const QRect clipped = area.intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
     if (clipped.isEmpty())
         return std::nullopt;
-    const auto image = owned(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(clipped.x()), int16_t(clipped.y()),
-                      uint16_t(clipped.width()), uint16_t(clipped.height()), ~0u),
-        nullptr));
-    const qsizetype pixels = qsizetype(clipped.width()) * clipped.height();
-    if (!image || xcb_get_image_data_length(image.get()) < pixels * 4)
-        return std::nullopt;
-    // True colour at 24 or 32 bits a pixel, stored as blue, green, red and one unused byte.
-    const uint8_t *data = xcb_get_image_data(image.get());
-    std::vector<int> counts(4096, 0);
-    int bestBucket = 0;
-    for (qsizetype i = 0; i < pixels; ++i) {
-        const uint8_t *pixel = data + 4 * i;
-        const int bucket = (pixel[2] >> 4) << 8 | (pixel[1] >> 4) << 4 | pixel[0] >> 4;
-        if (++counts[bucket] > counts[bestBucket])
-            bestBucket = bucket;
+    ColourCount count;
+    countColours(connection, screen->root, clipped, false, count);
+    return count.mostCommon();
+}
+
+// The values of a CARDINAL or ATOM property of 32 bits, as many as there are up to `length`; empty where
+// the window does not carry it.
+std::vector<uint32_t> property32(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                 xcb_atom_t type, uint32_t length)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, length), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The shown windows at the top of the X screen's stack: the root window's children and, for window
+// managers that put each client into a frame of their own (i3, IceWM), those frames' children. Bars are
+// found among them by the properties clients set on their own windows.
+std::vector<xcb_window_t> shownTopLevelWindows(xcb_connection_t *connection, xcb_window_t root)
+{
+    const auto childrenOf = [connection](xcb_window_t parent) {
+        const auto tree = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+        if (!tree)
+            return std::vector<xcb_window_t>();
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+    };
+    const auto shown = [connection](const std::vector<xcb_window_t> &windows) {
+        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        for (const xcb_window_t window : windows)
+            cookies.push_back(xcb_get_window_attributes(connection, window));
+        std::vector<xcb_window_t> result;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto attributes = owned(xcb_get_window_attributes_reply(connection, cookies[i], nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                result.push_back(windows[i]);
+        }
+        return result;
+    };
+    std::vector<xcb_window_t> result;
+    for (const xcb_window_t window : shown(childrenOf(root))) {
+        result.push_back(window);
+        for (const xcb_window_t child : shown(childrenOf(window)))
+            result.push_back(child);
     }
-    return QColor((bestBucket >> 8) * 17, ((bestBucket >> 4) & 15) * 17, (bestBucket & 15) * 17);
+    return result;
 }
 
 // Selects the structure events of the root window (the tray announces itself with a MANAGER client message
@@ -423,6 +506,68 @@ void watchXEmbedTray(QObject *context, std::function<void()> changed)
 {
     if (x11Connection())
         new TrayWatch(context, std::move(changed));
+}
+
+std::optional<QColor> barColour()
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const xcb_atom_t type = internAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE"));
+    const xcb_atom_t dock = internAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE_DOCK"));
+    ColourCount count;
+    for (const xcb_window_t window : shownTopLevelWindows(connection, screen->root)) {
+        const std::vector<uint32_t> types = property32(connection, window, type, XCB_ATOM_ATOM, 16);
+        if (std::find(types.begin(), types.end(), dock) == types.end())
+            continue;
+        // The bar's own pixels, which a compositor leaves in the window even where it draws the screen
+        // itself.
+        const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        if (geometry && geometry->depth >= 24)
+            countColours(connection, window, QRect(0, 0, geometry->width, geometry->height), geometry->depth == 32,
+                         count);
+    }
+    return count.mostCommon();
+}
+
+std::optional<QList<ReservedStrip>> reservedStrips()
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const xcb_atom_t partial = internAtom(connection, QByteArrayLiteral("_NET_WM_STRUT_PARTIAL"));
+    const xcb_atom_t whole = internAtom(connection, QByteArrayLiteral("_NET_WM_STRUT"));
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    QList<ReservedStrip> strips;
+    for (const xcb_window_t window : shownTopLevelWindows(connection, screen->root)) {
+        // left, right, top, bottom; then the start and end along the left, right, top and bottom edges.
+        std::vector<uint32_t> strut = property32(connection, window, partial, XCB_ATOM_CARDINAL, 12);
+        if (strut.size() < 12) {
+            strut = property32(connection, window, whole, XCB_ATOM_CARDINAL, 4);
+            if (strut.size() < 4)
+                continue;
+            strut.resize(4);
+            strut.insert(strut.end(), {0, uint32_t(height - 1), 0, uint32_t(height - 1), 0, uint32_t(width - 1), 0,
+                                       uint32_t(width - 1)});
+        }
+        const auto span = [](uint32_t start, uint32_t end) { return int(end) - int(start) + 1; };
+        const int left = int(strut[0]);
+        const int right = int(strut[1]);
+        const int top = int(strut[2]);
+        const int bottom = int(strut[3]);
+        if (left > 0)
+            strips.append({Qt::LeftEdge, QRect(0, int(strut[4]), left, span(strut[4], strut[5]))});
+        if (right > 0)
+            strips.append({Qt::RightEdge, QRect(width - right, int(strut[6]), right, span(strut[6], strut[7]))});
+        if (top > 0)
+            strips.append({Qt::TopEdge, QRect(int(strut[8]), 0, span(strut[8], strut[9]), top)});
+        if (bottom > 0)
+            strips.append({Qt::BottomEdge, QRect(int(strut[10]), height - bottom, span(strut[10], strut[11]), bottom)});
+    }
+    return strips;
 }
 
 } // namespace DesktopPlatform
