@@ -44,6 +44,13 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
         setFlags(Qt::Tool | Qt::FramelessWindowHint);
         setColor(Qt::transparent);
         connect(this, &QWindow::activeChanged, this, &PanelWindow::hideOnFocusLoss);
+        // A click on the icon of an open panel, like one anywhere else, closes it.
+        DesktopPlatform::watchClicksOutside(*this, [this] {
+            if (!isVisible())
+                return;
+            hide();
+            m_sinceFocusLossHide.start();
+        });
         DesktopPlatform::watchInputFocus(*this, [this](bool focused) {
             m_serverFocus = focused;
             if (focused && isVisible())
@@ -53,9 +60,19 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     m_geometryCheck.setSingleShot(true);
     m_geometryCheck.setInterval(geometryRestMs);
     connect(&m_geometryCheck, &QTimer::timeout, this, [this] {
-        if (isVisible() && geometry() != m_target && m_geometryRetries < geometryRetriesPerTarget) {
+        if (!isVisible() || m_geometryRetries >= geometryRetriesPerTarget)
+            return;
+        if (geometry() != m_target) {
             ++m_geometryRetries;
             followPanelHeight();
+            return;
+        }
+        // Qt may take the window to be where it asked while the window manager has put it elsewhere.
+        const std::optional<QPoint> onServer = DesktopPlatform::serverPosition(*this);
+        if (m_mode == Mode::BesideTrayIcon && onServer && *onServer != m_target.topLeft()) {
+            ++m_geometryRetries;
+            DesktopPlatform::askPosition(*this, m_target.topLeft());
+            m_geometryCheck.start();
         }
     });
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
@@ -87,6 +104,9 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         DesktopPlatform::leaveOutOfTaskbars(*this);
         show();
         layOutBeforeFirstFrame();
+        // The window manager places the window as it maps it, which may not be where it was asked to.
+        m_geometryRetries = 0;
+        checkGeometryLater();
     }
     raise();
     requestActivate();

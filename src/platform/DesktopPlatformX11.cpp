@@ -4,16 +4,21 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRect>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -236,13 +241,12 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType == "xcb_generic_event_t")
-            handle(static_cast<const xcb_generic_event_t *>(message));
-        return false;
+        return eventType == "xcb_generic_event_t" && handle(static_cast<const xcb_generic_event_t *>(message));
     }
 
 protected:
-    virtual void handle(const xcb_generic_event_t *event) = 0;
+    // True where the event stops here, unseen by Qt.
+    virtual bool handle(const xcb_generic_event_t *event) = 0;
 };
 
 class TrayWatch : public XcbEventWatch {
@@ -261,7 +265,7 @@ public:
     }
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         switch (event->response_type & ~0x80) {
         case XCB_CLIENT_MESSAGE: {
@@ -281,6 +285,7 @@ protected:
         default:
             break;
         }
+        return false;
     }
 
 private:
@@ -324,14 +329,15 @@ public:
     }
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return;
+            return false;
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window == m_root && property->atom == m_announcement)
             QMetaObject::invokeMethod(
                 this, [this] { m_changed(); }, Qt::QueuedConnection);
+        return false;
     }
 
 private:
@@ -350,20 +356,68 @@ public:
     {}
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         const uint8_t type = event->response_type & ~0x80;
         if ((type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) || !m_window.handle())
-            return;
+            return false;
         // As Qt does, leaving out the focus events sent only because the pointer is over the window.
         const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
         if (focus->event == xcb_window_t(m_window.winId()) && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
             m_changed(type == XCB_FOCUS_IN);
+        return false;
     }
 
 private:
     QWindow &m_window;
     std::function<void(bool)> m_changed;
+};
+
+// Sees every press of a pointer button on the X screen, wherever it lands, through the raw events of the X
+// input extension (any client may select them on the root window, and they take nothing from the window
+// that gets the press), and reports those outside a window while it is shown.
+class ClickWatch : public XcbEventWatch {
+public:
+    ClickWatch(QWindow &window, std::function<void()> outside)
+        : XcbEventWatch(&window)
+        , m_window(window)
+        , m_outside(std::move(outside))
+    {
+        xcb_connection_t *connection = x11Connection();
+        const xcb_query_extension_reply_t *input = xcb_get_extension_data(connection, &xcb_input_id);
+        xcb_screen_t *screen = rootScreen(connection);
+        if (!input || !input->present || !screen)
+            return;
+        m_inputOpcode = input->major_opcode;
+        const struct {
+            xcb_input_event_mask_t head;
+            uint32_t mask;
+        } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+        xcb_input_xi_select_events(connection, screen->root, 1, &selection.head);
+        xcb_flush(connection);
+    }
+
+protected:
+    bool handle(const xcb_generic_event_t *event) override
+    {
+        if ((event->response_type & ~0x80) != XCB_GE_GENERIC || m_inputOpcode == 0)
+            return false;
+        const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+        if (generic->extension != m_inputOpcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
+            return false;
+        // The left, middle and right buttons; the wheel's steps come as the buttons after them.
+        const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+        if (press->detail >= 1 && press->detail <= 3 && m_window.isVisible() &&
+            !m_window.frameGeometry().contains(QCursor::pos(m_window.screen())))
+            QMetaObject::invokeMethod(
+                this, [this] { m_outside(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWindow &m_window;
+    std::function<void()> m_outside;
+    uint8_t m_inputOpcode = 0;
 };
 
 } // namespace
@@ -464,6 +518,43 @@ void watchInputFocus(QWindow &window, std::function<void(bool)> changed)
 {
     if (x11Connection())
         new FocusWatch(window, std::move(changed));
+}
+
+void watchClicksOutside(QWindow &window, std::function<void()> outside)
+{
+    if (x11Connection())
+        new ClickWatch(window, std::move(outside));
+}
+
+std::optional<QPoint> serverPosition(QWindow &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen || !window.handle() || !window.screen())
+        return std::nullopt;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    // Qt keeps a screen's top left corner in device pixels and divides distances from it by its scale.
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const qreal scale = window.screen()->devicePixelRatio();
+    return origin + QPoint(int(std::lround((reply->dst_x - origin.x()) / scale)),
+                           int(std::lround((reply->dst_y - origin.y()) / scale)));
+}
+
+void askPosition(QWindow &window, const QPoint &position)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window.handle() || !window.screen())
+        return;
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const qreal scale = window.screen()->devicePixelRatio();
+    const std::array<uint32_t, 2> values{uint32_t(origin.x() + std::lround((position.x() - origin.x()) * scale)),
+                                         uint32_t(origin.y() + std::lround((position.y() - origin.y()) * scale))};
+    xcb_configure_window(connection, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values.data());
+    xcb_flush(connection);
 }
 
 bool openInTextEditor(const QString &path)
