@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <array>
 
@@ -85,9 +87,31 @@ QString TrayItem::label(bool hasUnsavedChanges)
 void TrayItem::show()
 {
     m_icon.show();
-    // The tray shows its colours around the icon once it has taken the icon in; a bar may be drawn
-    // after the program starts.
+    // The tray shows its colours around the icon, and its place, once it has taken the icon in; a bar may
+    // be drawn after the program starts.
     QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
+}
+
+void TrayItem::followTrayScreen()
+{
+    // Qt makes the window an XEmbed tray holds on the primary screen and asks the tray for a slot of its
+    // size in that screen's pixels; docked on a monitor of a larger scale, the window takes that screen's
+    // scale but keeps the slot, fewer points than the glyph's. It is asked for its size again in the tray's
+    // screen. The window is Qt's own widget of that name; without it the icon keeps the first slot.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        QWindow *window = widget->windowHandle();
+        if (widget->objectName() != QLatin1String("QSystemTrayIconSys") || !window)
+            continue;
+        QScreen *tray = DesktopPlatform::serverScreen(*window);
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        if (!tray || !primary || qFuzzyCompare(tray->devicePixelRatio(), primary->devicePixelRatio()))
+            continue;
+        if (tray != window->screen())
+            window->setScreen(tray);
+        const QSize size = widget->size().expandedTo(widget->minimumSize());
+        if (size != widget->size())
+            widget->resize(size);
+    }
 }
 
 void TrayItem::updateColour()
@@ -96,6 +120,8 @@ void TrayItem::updateColour()
     // pixels only where they do not find it by name; the others always show them. The bar is read from the
     // screen where it is an X window; elsewhere it is taken to be dark, as the bars of the desktops that host
     // such items (Xfce, GNOME, Plasma, waybar) are unless the user changed them.
+    if (m_host == Host::XEmbed)
+        followTrayScreen();
     const DesktopPlatform::TrayColours tray =
         m_host == Host::XEmbed
             ? DesktopPlatform::xembedTrayColours(m_icon.geometry())

@@ -60,6 +60,7 @@ protected:
 
 private:
     void follow();
+    void followTrayScreen();
     void activate(QSystemTrayIcon::ActivationReason reason);
     QRect besideMenu() const;
     void announceAfterThemeChange();

@@ -13,6 +13,7 @@
 
 // What differs between the desktops the program runs on, in one place. CMake builds one implementation:
 // DesktopPlatformX11.cpp on Linux and the other X11 systems, DesktopPlatformMac.cpp on macOS.
+class QScreen;
 class QWindow;
 
 namespace DesktopPlatform {
@@ -77,6 +78,10 @@ struct TrayColours {
     std::optional<QColor> background;
 };
 TrayColours xembedTrayColours(const QRect &iconGeometry);
+
+// The screen on which the X server has the window (an icon docked in a tray stands where the tray put
+// it, whatever Qt takes its screen to be), by Qt's screens in device pixels; none off X11.
+QScreen *serverScreen(QWindow &window);
 
 // Calls `changed` on `context`'s thread each time an XEmbed tray takes the tray selection or changes the
 // colours it asks for, for as long as `context` lives.

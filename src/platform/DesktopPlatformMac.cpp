@@ -66,6 +66,11 @@ TrayColours xembedTrayColours(const QRect &)
     return {};
 }
 
+QScreen *serverScreen(QWindow &)
+{
+    return nullptr;
+}
+
 void watchXEmbedTray(QObject *, std::function<void()>) {}
 
 std::optional<QColor> barColour()

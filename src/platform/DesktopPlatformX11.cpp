@@ -593,6 +593,27 @@ TrayColours xembedTrayColours(const QRect &iconGeometry)
     return {askedForeground(connection, manager), mostCommonColour(connection, iconGeometry)};
 }
 
+QScreen *serverScreen(QWindow &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen || !window.handle())
+        return nullptr;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0), nullptr));
+    if (!reply)
+        return nullptr;
+    // Qt keeps a screen's top left corner in device pixels and divides its size by its scale.
+    const QPoint at(reply->dst_x, reply->dst_y);
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        const QRect logical = candidate->geometry();
+        const QSize size = (QSizeF(logical.size()) * candidate->devicePixelRatio()).toSize();
+        if (QRect(logical.topLeft(), size).contains(at))
+            return candidate;
+    }
+    return nullptr;
+}
+
 void watchXEmbedTray(QObject *context, std::function<void()> changed)
 {
     if (x11Connection())

@@ -25,10 +25,11 @@ xembed_wm_session() {
 }
 
 xembed_wm_open() {
+    what=$1
     sleep 0.5
     set -- $(docked_icon)
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
-    wait_for 50 find_panel >/dev/null || fail "$1 did not open the panel"
+    wait_for 50 find_panel >/dev/null || fail "$what did not open the panel"
     panel=$(find_panel)
     settle_x
 }
