@@ -97,6 +97,7 @@ std::optional<QColor> barColour();
 struct ReservedStrip {
     Qt::Edge edge;
     QRect area;
+    friend bool operator==(const ReservedStrip &, const ReservedStrip &) = default;
 };
 // The strips the shown windows of the X screen reserve, read from the windows themselves rather than
 // from _NET_WORKAREA, which spans every monitor and which some window managers (i3) do not set; none off

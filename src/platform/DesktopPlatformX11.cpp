@@ -98,8 +98,9 @@ std::optional<QColor> askedForeground(xcb_connection_t *connection, xcb_window_t
 }
 
 // Counts the colours of true-colour images (24 or 32 bits a pixel, stored as blue, green, red and a byte
-// of alpha or nothing) in 4,096 buckets of 4 bits a channel: the most common is the colour that covers the
-// most, unmoved by the shades of anti-aliased edges and text.
+// of alpha or nothing) in 4,096 buckets of 4 bits a channel: the most common bucket is the colour that
+// covers the most, unmoved by the shades of anti-aliased edges and text, and its pixels' mean is that
+// colour.
 class ColourCount {
 public:
     // Pixels of a window with an alpha channel are premultiplied; transparent ones are not counted.
@@ -118,22 +119,33 @@ public:
                 green = std::min(255, green * 255 / alpha);
                 blue = std::min(255, blue * 255 / alpha);
             }
-            const int bucket = (red >> 4) << 8 | (green >> 4) << 4 | blue >> 4;
-            if (++m_counts[bucket] > m_counts[m_best])
-                m_best = bucket;
+            Bucket &bucket = m_buckets[std::size_t((red >> 4) << 8 | (green >> 4) << 4 | blue >> 4)];
+            ++bucket.count;
+            bucket.red += red;
+            bucket.green += green;
+            bucket.blue += blue;
+            if (!m_best || bucket.count > m_best->count)
+                m_best = &bucket;
         }
     }
 
     std::optional<QColor> mostCommon() const
     {
-        if (m_counts[m_best] == 0)
+        if (!m_best)
             return std::nullopt;
-        return QColor((m_best >> 8) * 17, ((m_best >> 4) & 15) * 17, (m_best & 15) * 17);
+        const qint64 count = m_best->count;
+        return QColor(int(m_best->red / count), int(m_best->green / count), int(m_best->blue / count));
     }
 
 private:
-    std::vector<int> m_counts = std::vector<int>(4096, 0);
-    int m_best = 0;
+    struct Bucket {
+        qint64 count = 0;
+        qint64 red = 0;
+        qint64 green = 0;
+        qint64 blue = 0;
+    };
+    std::vector<Bucket> m_buckets = std::vector<Bucket>(4096);
+    const Bucket *m_best = nullptr;
 };
 
 // Adds the pixels of a rectangle of a drawable (in its own coordinates) to `count`.
