@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/DesktopPlatform.h"
+
+#include <QList>
 #include <QRect>
 #include <QSize>
+
+class QScreen;
 
 // Where the panel opens beside the tray icon (or the pointer, where the tray does not say where its icon
 // is), on whichever edge of the screen the tray stands.
@@ -24,5 +29,18 @@ Edge trayEdge(const QRect &anchor, const QRect &screen, const QRect &available);
 // nearest the tray depends only on the anchor, so placing a panel of a new height again keeps that side
 // where it was while the far side moves.
 QRect place(const QRect &anchor, const QRect &screen, const QRect &available, const QSize &size);
+
+// The part of a monitor that the bars leave free: each reserved strip that overlaps the monitor along more
+// than a pixel of its edge cuts it back from the strip's edge to the strip's far side. All in the X
+// screen's device pixels.
+QRect freeArea(const QRect &monitor, const QList<DesktopPlatform::ReservedStrip> &strips);
+
+// The screen's area beside its bars, in Qt's coordinates: on X11 worked out from the strips the bars on
+// that screen's monitor reserve, elsewhere the area Qt reports as available.
+QRect availableArea(const QScreen &screen);
+
+// A rectangle moved the least that puts it inside the area where it fits; where it does not, its top
+// left stays inside.
+QRect keptInside(const QRect &rect, const QRect &area);
 
 } // namespace PanelPlacement

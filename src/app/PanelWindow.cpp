@@ -43,6 +43,13 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
         setFlags(Qt::Tool | Qt::FramelessWindowHint);
         setColor(Qt::transparent);
         connect(this, &QWindow::activeChanged, this, &PanelWindow::hideOnFocusLoss);
+        // A click on the icon of an open panel, like one anywhere else, closes it.
+        DesktopPlatform::watchClicksOutside(*this, [this] {
+            if (!isVisible())
+                return;
+            hide();
+            m_sinceFocusLossHide.start();
+        });
         DesktopPlatform::watchInputFocus(*this, [this](bool focused) {
             m_serverFocus = focused;
             if (focused && isVisible())
@@ -52,9 +59,19 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     m_geometryCheck.setSingleShot(true);
     m_geometryCheck.setInterval(geometryRestMs);
     connect(&m_geometryCheck, &QTimer::timeout, this, [this] {
-        if (isVisible() && geometry() != m_target && m_geometryRetries < geometryRetriesPerTarget) {
+        if (!isVisible() || m_geometryRetries >= geometryRetriesPerTarget)
+            return;
+        if (geometry() != m_target) {
             ++m_geometryRetries;
             followPanelHeight();
+            return;
+        }
+        // Qt may take the window to be where it asked while the window manager has put it elsewhere.
+        const std::optional<QPoint> onServer = DesktopPlatform::serverPosition(*this);
+        if (m_mode == Mode::BesideTrayIcon && onServer && *onServer != m_target.topLeft()) {
+            ++m_geometryRetries;
+            DesktopPlatform::askPosition(*this, m_target.topLeft());
+            m_geometryCheck.start();
         }
     });
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
@@ -92,6 +109,9 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         // A Wayland window is placed anew on each showing: it has a new surface.
         if (m_mode == Mode::BesideTrayIcon && m_target.isValid())
             DesktopPlatform::placeOnWaylandDesktop(*this, m_target.topLeft());
+        // The window manager places the window as it maps it, which may not be where it was asked to.
+        m_geometryRetries = 0;
+        checkGeometryLater();
     }
     raise();
     requestActivate();
@@ -179,7 +199,7 @@ QRect PanelWindow::besideAnchor(const QSize &size) const
 QRect PanelWindow::availableOn(const QScreen &screen)
 {
     // Qt on Wayland reports the whole screen as available; Plasma says where its bars stand.
-    return DesktopPlatform::plasmaAvailableGeometry(screen).value_or(screen.availableGeometry());
+    return DesktopPlatform::plasmaAvailableGeometry(screen).value_or(PanelPlacement::availableArea(screen));
 }
 
 void PanelWindow::hidePanel()

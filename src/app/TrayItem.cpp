@@ -7,10 +7,19 @@
 #include "model/HostsStore.h"
 #include "platform/DesktopPlatform.h"
 
+#include "PanelPlacement.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <array>
 
@@ -20,12 +29,34 @@ constexpr int embedDelayMs = 500;
 // one when it has.
 constexpr std::array announceAfterThemeChangeMs{1500, 5000};
 const QColor assumedStatusNotifierBar(0x2b, 0x2b, 0x2b);
+
+// The programs that host StatusNotifierItems in their own bar and draw a symbolic icon they find by name
+// as it is, in the grey of its file, rather than in the bar's colours: LXQt's panel, MATE's notification
+// area (a program of its own, or inside MATE's panel) and waybar. Each runs the StatusNotifierWatcher of
+// its bar itself.
+bool hostDrawsSymbolicIconsAsGiven()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    const QDBusReply<uint> pid = bus->servicePid(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    if (!pid.isValid())
+        return false;
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return false;
+    const QString program =
+        QFileInfo(QString::fromLocal8Bit(commandLine.readAll().split('\0').constFirst())).fileName();
+    return program == QLatin1String("lxqt-panel") || program == QLatin1String("notification-area-applet") ||
+           program == QLatin1String("mate-panel") || program == QLatin1String("waybar");
+}
 } // namespace
 
 TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_host(host)
+    , m_hostRecolours(host == Host::StatusNotifierItem && !hostDrawsSymbolicIconsAsGiven())
 {
     QAction *open = m_menu.addAction(tr("Open Vandrell"));
     m_menu.setDefaultAction(open);
@@ -35,6 +66,7 @@ TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     connect(open, &QAction::triggered, this, [this] { emit openRequested(besideMenu()); });
     connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
     m_icon.setContextMenu(&m_menu);
+    m_menu.installEventFilter(this);
 
     connect(m_store, &HostsStore::documentChanged, this, &TrayItem::follow);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
@@ -56,19 +88,45 @@ void TrayItem::show()
 {
     m_icon.show();
     takeOverClicksWithoutPointer();
-    // The tray shows its colours around the icon once it has taken the icon in.
-    if (m_host == Host::XEmbed)
-        QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
+    // The tray shows its colours around the icon, and its place, once it has taken the icon in; a bar may
+    // be drawn after the program starts.
+    QTimer::singleShot(embedDelayMs, this, &TrayItem::updateColour);
+}
+
+void TrayItem::followTrayScreen()
+{
+    // Qt makes the window an XEmbed tray holds on the primary screen and asks the tray for a slot of its
+    // size in that screen's pixels; docked on a monitor of a larger scale, the window takes that screen's
+    // scale but keeps the slot, fewer points than the glyph's. It is asked for its size again in the tray's
+    // screen. The window is Qt's own widget of that name; without it the icon keeps the first slot.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        QWindow *window = widget->windowHandle();
+        if (widget->objectName() != QLatin1String("QSystemTrayIconSys") || !window)
+            continue;
+        QScreen *tray = DesktopPlatform::serverScreen(*window);
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        if (!tray || !primary || qFuzzyCompare(tray->devicePixelRatio(), primary->devicePixelRatio()))
+            continue;
+        if (tray != window->screen())
+            window->setScreen(tray);
+        const QSize size = widget->size().expandedTo(widget->minimumSize());
+        if (size != widget->size())
+            widget->resize(size);
+    }
 }
 
 void TrayItem::updateColour()
 {
-    // A StatusNotifierItem host says nothing of its bar. It shows these pixels only where it does not
-    // find the symbolic icon by name, and the bars of the desktops that host such items (Xfce, GNOME,
-    // Plasma, waybar) are dark unless the user changed them.
-    const DesktopPlatform::TrayColours tray = m_host == Host::XEmbed
-                                                  ? DesktopPlatform::xembedTrayColours(m_icon.geometry())
-                                                  : DesktopPlatform::TrayColours{{}, assumedStatusNotifierBar};
+    // A StatusNotifierItem host says nothing of its bar. Hosts that recolour the symbolic icon show these
+    // pixels only where they do not find it by name; the others always show them. The bar is read from the
+    // screen where it is an X window; elsewhere it is taken to be dark, as the bars of the desktops that host
+    // such items (Xfce, GNOME, Plasma, waybar) are unless the user changed them.
+    if (m_host == Host::XEmbed)
+        followTrayScreen();
+    const DesktopPlatform::TrayColours tray =
+        m_host == Host::XEmbed
+            ? DesktopPlatform::xembedTrayColours(m_icon.geometry())
+            : DesktopPlatform::TrayColours{{}, DesktopPlatform::barColour().value_or(assumedStatusNotifierBar)};
     const QColor colour = DesktopPlatform::trayColoursIcons() ? QColor(Qt::black)
                                                               : TrayColour::glyphColour(tray, QApplication::palette());
     if (m_drawn && colour == m_colour)
@@ -80,6 +138,14 @@ void TrayItem::updateColour()
 
 bool TrayItem::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt keeps the menu it opens at a click on an XEmbed icon inside the area it takes to be available,
+    // which on two monitors, or under a window manager without _NET_WORKAREA, still holds the bar.
+    if (watched == &m_menu && event->type() == QEvent::Show) {
+        if (const QScreen *screen = QGuiApplication::screenAt(m_menu.geometry().center()))
+            m_menu.move(
+                PanelPlacement::keptInside(m_menu.geometry(), PanelPlacement::availableArea(*screen)).topLeft());
+        return false;
+    }
     // The new palette goes to the application, a theme change to each window.
     if ((watched == qApp && event->type() == QEvent::ApplicationPaletteChange) || event->type() == QEvent::ThemeChange)
         updateColour();
@@ -94,7 +160,7 @@ void TrayItem::follow()
         const QString name = dirty ? QString(AppIdentity::dirtyTrayIconName) : QString(AppIdentity::trayIconName);
         // The name only where the icon theme holds the icon: a host that cannot find a name it is given
         // may show nothing rather than the pixels.
-        const bool byName = m_host == Host::StatusNotifierItem && QIcon::hasThemeIcon(name);
+        const bool byName = m_hostRecolours && QIcon::hasThemeIcon(name);
         QIcon image = MenuBarIcon::icon(dirty, m_colour, byName ? name : QString());
         if (DesktopPlatform::trayColoursIcons())
             image.setIsMask(true);
@@ -102,7 +168,13 @@ void TrayItem::follow()
         m_shownDirty = dirty;
         m_drawn = true;
     }
-    m_icon.setToolTip(label(dirty));
+    m_icon.setToolTip(m_panelOpen ? QString() : label(dirty));
+}
+
+void TrayItem::setPanelOpen(bool open)
+{
+    m_panelOpen = open;
+    m_icon.setToolTip(open ? QString() : label(m_store->hasUnsavedChanges()));
 }
 
 void TrayItem::takeOverClicksWithoutPointer()

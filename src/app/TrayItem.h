@@ -25,8 +25,9 @@ class TrayItem : public QObject {
     Q_OBJECT
 public:
     // How the tray gets the icon: a StatusNotifierItem host looks the symbolic icon up by name and
-    // recolours it (the painted glyph goes along for hosts that cannot find it); an XEmbed tray shows the
-    // painted glyph as it is.
+    // recolours it (the painted glyph goes along for hosts that cannot find it), or, for hosts known to show
+    // symbolic icons in their own grey, gets only the painted glyph in a colour that suits its bar; an
+    // XEmbed tray shows the painted glyph as it is.
     enum class Host { StatusNotifierItem, XEmbed };
 
     TrayItem(HostsStore *store, Host host, QObject *parent = nullptr);
@@ -37,6 +38,10 @@ public:
     void show();
     // Draws the glyph again in the colour that suits the tray and the palette as they are now.
     void updateColour();
+
+    // While the panel is open the icon carries no tooltip: hosts show it under the pointer resting on the
+    // icon after a click, over the panel's header.
+    void setPanelOpen(bool open);
 
     const QSystemTrayIcon &icon() const { return m_icon; }
     // Where the icon is, in screen coordinates: as the tray says (XEmbed), or on Wayland and through XWayland the
@@ -59,6 +64,7 @@ protected:
 
 private:
     void follow();
+    void followTrayScreen();
     void activate(QSystemTrayIcon::ActivationReason reason);
     QRect besideMenu() const;
     void takeOverClicksWithoutPointer();
@@ -66,6 +72,8 @@ private:
 
     HostsStore *m_store;
     Host m_host;
+    // Whether the host draws the symbolic icon in its bar's colours, which decides whether it is named.
+    bool m_hostRecolours;
     // Before the icon, which keeps a pointer to it until its end.
     QMenu m_menu;
     QSystemTrayIcon m_icon;
@@ -75,6 +83,7 @@ private:
     std::unique_ptr<DesktopThemeWatcher> m_theme;
     // On Wayland and through XWayland only: the positions StatusNotifierItem hosts pass with their clicks.
     std::unique_ptr<StatusNotifierClicks> m_clicks;
+    bool m_panelOpen = false;
     bool m_shownDirty = false;
     bool m_drawn = false;
 };

@@ -77,6 +77,7 @@ void VandrellApp::showTray(TrayItem::Host host)
 void VandrellApp::buildTrayPanel()
 {
     m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::BesideTrayIcon);
+    connect(m_panel.get(), &QWindow::visibleChanged, m_tray.get(), &TrayItem::setPanelOpen);
     if (const std::optional<QRect> beside = std::exchange(m_openWhenBuilt, std::nullopt))
         m_panel->openBeside(*beside);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -61,6 +62,19 @@ std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);
 // loss of an earlier focus after the window has taken the focus back.
 void watchInputFocus(QWindow &window, std::function<void(bool focused)> changed);
 
+// While `window` is shown, calls `outside` at each press of a pointer button outside it, which goes on to
+// where it was pressed; X11 only. Some window managers (IceWM) leave the focus where it was when the desktop
+// is clicked, so a loss of focus does not tell of every click elsewhere.
+void watchClicksOutside(QWindow &window, std::function<void()> outside);
+
+// Where the X server has the window's top left corner, in Qt's coordinates; none off X11. Qt's geometry()
+// can keep the position it asked for where the window manager put the window elsewhere without a word
+// (i3 puts a floating window it maps again by the size of a title bar it does not draw).
+std::optional<QPoint> serverPosition(QWindow &window);
+// Asks the window manager to move the window to `position` (Qt's coordinates), even where Qt takes the
+// window to be there already.
+void askPosition(QWindow &window, const QPoint &position);
+
 // Opens a text file in the user's text editor without waiting for it; false when the desktop has no
 // program to open it with.
 bool openInTextEditor(const QString &path);
@@ -85,8 +99,29 @@ struct TrayColours {
 };
 TrayColours xembedTrayColours(const QRect &iconGeometry);
 
+// The screen on which the X server has the window (an icon docked in a tray stands where the tray put
+// it, whatever Qt takes its screen to be), by Qt's screens in device pixels; none off X11.
+QScreen *serverScreen(QWindow &window);
+
 // Calls `changed` on `context`'s thread each time an XEmbed tray takes the tray selection or changes the
 // colours it asks for, for as long as `context` lives.
 void watchXEmbedTray(QObject *context, std::function<void()> changed);
+
+// The colour that fills most of the desktop's bars (the shown dock windows of the X screen) as they are
+// drawn now; none where there is no such window or it cannot be read (off X11, a bar the compositor draws
+// itself as GNOME's).
+std::optional<QColor> barColour();
+
+// A strip along an edge of the X screen that a bar keeps for itself (_NET_WM_STRUT_PARTIAL, or
+// _NET_WM_STRUT along the whole edge), in the device pixels of the whole X screen.
+struct ReservedStrip {
+    Qt::Edge edge;
+    QRect area;
+    friend bool operator==(const ReservedStrip &, const ReservedStrip &) = default;
+};
+// The strips the shown windows of the X screen reserve, read from the windows themselves rather than
+// from _NET_WORKAREA, which spans every monitor and which some window managers (i3) do not set; none off
+// X11.
+std::optional<QList<ReservedStrip>> reservedStrips();
 
 } // namespace DesktopPlatform

@@ -44,6 +44,15 @@ std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
 
 void watchInputFocus(QWindow &, std::function<void(bool)>) {}
 
+void watchClicksOutside(QWindow &, std::function<void()>) {}
+
+std::optional<QPoint> serverPosition(QWindow &)
+{
+    return std::nullopt;
+}
+
+void askPosition(QWindow &, const QPoint &) {}
+
 // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
 bool openInTextEditor(const QString &path)
 {
@@ -76,6 +85,21 @@ TrayColours xembedTrayColours(const QRect &)
     return {};
 }
 
+QScreen *serverScreen(QWindow &)
+{
+    return nullptr;
+}
+
 void watchXEmbedTray(QObject *, std::function<void()>) {}
+
+std::optional<QColor> barColour()
+{
+    return std::nullopt;
+}
+
+std::optional<QList<ReservedStrip>> reservedStrips()
+{
+    return std::nullopt;
+}
 
 } // namespace DesktopPlatform

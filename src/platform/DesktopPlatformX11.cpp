@@ -4,16 +4,21 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRect>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -92,6 +97,71 @@ std::optional<QColor> askedForeground(xcb_connection_t *connection, xcb_window_t
     return QColor::fromRgba64(quint16(values[0]), quint16(values[1]), quint16(values[2]));
 }
 
+// Counts the colours of true-colour images (24 or 32 bits a pixel, stored as blue, green, red and a byte
+// of alpha or nothing) in 4,096 buckets of 4 bits a channel: the most common bucket is the colour that
+// covers the most, unmoved by the shades of anti-aliased edges and text, and its pixels' mean is that
+// colour.
+class ColourCount {
+public:
+    // Pixels of a window with an alpha channel are premultiplied; transparent ones are not counted.
+    void add(const uint8_t *data, qsizetype pixels, bool hasAlpha)
+    {
+        for (qsizetype i = 0; i < pixels; ++i) {
+            const uint8_t *pixel = data + 4 * i;
+            int red = pixel[2];
+            int green = pixel[1];
+            int blue = pixel[0];
+            if (hasAlpha) {
+                const int alpha = pixel[3];
+                if (alpha == 0)
+                    continue;
+                red = std::min(255, red * 255 / alpha);
+                green = std::min(255, green * 255 / alpha);
+                blue = std::min(255, blue * 255 / alpha);
+            }
+            Bucket &bucket = m_buckets[std::size_t((red >> 4) << 8 | (green >> 4) << 4 | blue >> 4)];
+            ++bucket.count;
+            bucket.red += red;
+            bucket.green += green;
+            bucket.blue += blue;
+            if (!m_best || bucket.count > m_best->count)
+                m_best = &bucket;
+        }
+    }
+
+    std::optional<QColor> mostCommon() const
+    {
+        if (!m_best)
+            return std::nullopt;
+        const qint64 count = m_best->count;
+        return QColor(int(m_best->red / count), int(m_best->green / count), int(m_best->blue / count));
+    }
+
+private:
+    struct Bucket {
+        qint64 count = 0;
+        qint64 red = 0;
+        qint64 green = 0;
+        qint64 blue = 0;
+    };
+    std::vector<Bucket> m_buckets = std::vector<Bucket>(4096);
+    const Bucket *m_best = nullptr;
+};
+
+// Adds the pixels of a rectangle of a drawable (in its own coordinates) to `count`.
+void countColours(xcb_connection_t *connection, xcb_drawable_t drawable, const QRect &area, bool hasAlpha,
+                  ColourCount &count)
+{
+    const auto image = owned(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr));
+    const qsizetype pixels = qsizetype(area.width()) * area.height();
+    if (image && xcb_get_image_data_length(image.get()) >= pixels * 4)
+        count.add(xcb_get_image_data(image.get()), pixels, hasAlpha);
+}
+
 // The colour that covers most of a rectangle of the screen: around and behind an icon, the tray's
 // background.
 std::optional<QColor> mostCommonColour(xcb_connection_t *connection, const QRect &area)
@@ -102,25 +172,55 @@ std::optional<QColor> mostCommonColour(xcb_connection_t *connection, const QRect
     const QRect clipped = area.intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
     if (clipped.isEmpty())
         return std::nullopt;
-    const auto image = owned(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(clipped.x()), int16_t(clipped.y()),
-                      uint16_t(clipped.width()), uint16_t(clipped.height()), ~0u),
-        nullptr));
-    const qsizetype pixels = qsizetype(clipped.width()) * clipped.height();
-    if (!image || xcb_get_image_data_length(image.get()) < pixels * 4)
-        return std::nullopt;
-    // True colour at 24 or 32 bits a pixel, stored as blue, green, red and one unused byte.
-    const uint8_t *data = xcb_get_image_data(image.get());
-    std::vector<int> counts(4096, 0);
-    int bestBucket = 0;
-    for (qsizetype i = 0; i < pixels; ++i) {
-        const uint8_t *pixel = data + 4 * i;
-        const int bucket = (pixel[2] >> 4) << 8 | (pixel[1] >> 4) << 4 | pixel[0] >> 4;
-        if (++counts[bucket] > counts[bestBucket])
-            bestBucket = bucket;
+    ColourCount count;
+    countColours(connection, screen->root, clipped, false, count);
+    return count.mostCommon();
+}
+
+// The values of a CARDINAL or ATOM property of 32 bits, as many as there are up to `length`; empty where
+// the window does not carry it.
+std::vector<uint32_t> property32(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                 xcb_atom_t type, uint32_t length)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, length), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The shown windows at the top of the X screen's stack: the root window's children and, for window
+// managers that put each client into a frame of their own (i3, IceWM), those frames' children. Bars are
+// found among them by the properties clients set on their own windows.
+std::vector<xcb_window_t> shownTopLevelWindows(xcb_connection_t *connection, xcb_window_t root)
+{
+    const auto childrenOf = [connection](xcb_window_t parent) {
+        const auto tree = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+        if (!tree)
+            return std::vector<xcb_window_t>();
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+    };
+    const auto shown = [connection](const std::vector<xcb_window_t> &windows) {
+        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        for (const xcb_window_t window : windows)
+            cookies.push_back(xcb_get_window_attributes(connection, window));
+        std::vector<xcb_window_t> result;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto attributes = owned(xcb_get_window_attributes_reply(connection, cookies[i], nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                result.push_back(windows[i]);
+        }
+        return result;
+    };
+    std::vector<xcb_window_t> result;
+    for (const xcb_window_t window : shown(childrenOf(root))) {
+        result.push_back(window);
+        for (const xcb_window_t child : shown(childrenOf(window)))
+            result.push_back(child);
     }
-    return QColor((bestBucket >> 8) * 17, ((bestBucket >> 4) & 15) * 17, (bestBucket & 15) * 17);
+    return result;
 }
 
 // Selects the structure events of the root window (the tray announces itself with a MANAGER client message
@@ -153,13 +253,12 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType == "xcb_generic_event_t")
-            handle(static_cast<const xcb_generic_event_t *>(message));
-        return false;
+        return eventType == "xcb_generic_event_t" && handle(static_cast<const xcb_generic_event_t *>(message));
     }
 
 protected:
-    virtual void handle(const xcb_generic_event_t *event) = 0;
+    // True where the event stops here, unseen by Qt.
+    virtual bool handle(const xcb_generic_event_t *event) = 0;
 };
 
 class TrayWatch : public XcbEventWatch {
@@ -178,7 +277,7 @@ public:
     }
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         switch (event->response_type & ~0x80) {
         case XCB_CLIENT_MESSAGE: {
@@ -198,6 +297,7 @@ protected:
         default:
             break;
         }
+        return false;
     }
 
 private:
@@ -241,14 +341,15 @@ public:
     }
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return;
+            return false;
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window == m_root && property->atom == m_announcement)
             QMetaObject::invokeMethod(
                 this, [this] { m_changed(); }, Qt::QueuedConnection);
+        return false;
     }
 
 private:
@@ -267,20 +368,68 @@ public:
     {}
 
 protected:
-    void handle(const xcb_generic_event_t *event) override
+    bool handle(const xcb_generic_event_t *event) override
     {
         const uint8_t type = event->response_type & ~0x80;
         if ((type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) || !m_window.handle())
-            return;
+            return false;
         // As Qt does, leaving out the focus events sent only because the pointer is over the window.
         const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
         if (focus->event == xcb_window_t(m_window.winId()) && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
             m_changed(type == XCB_FOCUS_IN);
+        return false;
     }
 
 private:
     QWindow &m_window;
     std::function<void(bool)> m_changed;
+};
+
+// Sees every press of a pointer button on the X screen, wherever it lands, through the raw events of the X
+// input extension (any client may select them on the root window, and they take nothing from the window
+// that gets the press), and reports those outside a window while it is shown.
+class ClickWatch : public XcbEventWatch {
+public:
+    ClickWatch(QWindow &window, std::function<void()> outside)
+        : XcbEventWatch(&window)
+        , m_window(window)
+        , m_outside(std::move(outside))
+    {
+        xcb_connection_t *connection = x11Connection();
+        const xcb_query_extension_reply_t *input = xcb_get_extension_data(connection, &xcb_input_id);
+        xcb_screen_t *screen = rootScreen(connection);
+        if (!input || !input->present || !screen)
+            return;
+        m_inputOpcode = input->major_opcode;
+        const struct {
+            xcb_input_event_mask_t head;
+            uint32_t mask;
+        } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+        xcb_input_xi_select_events(connection, screen->root, 1, &selection.head);
+        xcb_flush(connection);
+    }
+
+protected:
+    bool handle(const xcb_generic_event_t *event) override
+    {
+        if ((event->response_type & ~0x80) != XCB_GE_GENERIC || m_inputOpcode == 0)
+            return false;
+        const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+        if (generic->extension != m_inputOpcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
+            return false;
+        // The left, middle and right buttons; the wheel's steps come as the buttons after them.
+        const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+        if (press->detail >= 1 && press->detail <= 3 && m_window.isVisible() &&
+            !m_window.frameGeometry().contains(QCursor::pos(m_window.screen())))
+            QMetaObject::invokeMethod(
+                this, [this] { m_outside(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWindow &m_window;
+    std::function<void()> m_outside;
+    uint8_t m_inputOpcode = 0;
 };
 
 } // namespace
@@ -383,6 +532,43 @@ void watchInputFocus(QWindow &window, std::function<void(bool)> changed)
         new FocusWatch(window, std::move(changed));
 }
 
+void watchClicksOutside(QWindow &window, std::function<void()> outside)
+{
+    if (x11Connection())
+        new ClickWatch(window, std::move(outside));
+}
+
+std::optional<QPoint> serverPosition(QWindow &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen || !window.handle() || !window.screen())
+        return std::nullopt;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    // Qt keeps a screen's top left corner in device pixels and divides distances from it by its scale.
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const qreal scale = window.screen()->devicePixelRatio();
+    return origin + QPoint(int(std::lround((reply->dst_x - origin.x()) / scale)),
+                           int(std::lround((reply->dst_y - origin.y()) / scale)));
+}
+
+void askPosition(QWindow &window, const QPoint &position)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window.handle() || !window.screen())
+        return;
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const qreal scale = window.screen()->devicePixelRatio();
+    const std::array<uint32_t, 2> values{uint32_t(origin.x() + std::lround((position.x() - origin.x()) * scale)),
+                                         uint32_t(origin.y() + std::lround((position.y() - origin.y()) * scale))};
+    xcb_configure_window(connection, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values.data());
+    xcb_flush(connection);
+}
+
 bool openInTextEditor(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -419,10 +605,93 @@ TrayColours xembedTrayColours(const QRect &iconGeometry)
     return {askedForeground(connection, manager), mostCommonColour(connection, iconGeometry)};
 }
 
+QScreen *serverScreen(QWindow &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen || !window.handle())
+        return nullptr;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0), nullptr));
+    if (!reply)
+        return nullptr;
+    // Qt keeps a screen's top left corner in device pixels and divides its size by its scale.
+    const QPoint at(reply->dst_x, reply->dst_y);
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        const QRect logical = candidate->geometry();
+        const QSize size = (QSizeF(logical.size()) * candidate->devicePixelRatio()).toSize();
+        if (QRect(logical.topLeft(), size).contains(at))
+            return candidate;
+    }
+    return nullptr;
+}
+
 void watchXEmbedTray(QObject *context, std::function<void()> changed)
 {
     if (x11Connection())
         new TrayWatch(context, std::move(changed));
+}
+
+std::optional<QColor> barColour()
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const xcb_atom_t type = internAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE"));
+    const xcb_atom_t dock = internAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE_DOCK"));
+    ColourCount count;
+    for (const xcb_window_t window : shownTopLevelWindows(connection, screen->root)) {
+        const std::vector<uint32_t> types = property32(connection, window, type, XCB_ATOM_ATOM, 16);
+        if (std::find(types.begin(), types.end(), dock) == types.end())
+            continue;
+        // The bar's own pixels, which a compositor leaves in the window even where it draws the screen
+        // itself.
+        const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        if (geometry && geometry->depth >= 24)
+            countColours(connection, window, QRect(0, 0, geometry->width, geometry->height), geometry->depth == 32,
+                         count);
+    }
+    return count.mostCommon();
+}
+
+std::optional<QList<ReservedStrip>> reservedStrips()
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const xcb_atom_t partial = internAtom(connection, QByteArrayLiteral("_NET_WM_STRUT_PARTIAL"));
+    const xcb_atom_t whole = internAtom(connection, QByteArrayLiteral("_NET_WM_STRUT"));
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    QList<ReservedStrip> strips;
+    for (const xcb_window_t window : shownTopLevelWindows(connection, screen->root)) {
+        // left, right, top, bottom; then the start and end along the left, right, top and bottom edges.
+        std::vector<uint32_t> strut = property32(connection, window, partial, XCB_ATOM_CARDINAL, 12);
+        if (strut.size() < 12) {
+            strut = property32(connection, window, whole, XCB_ATOM_CARDINAL, 4);
+            if (strut.size() < 4)
+                continue;
+            strut.resize(4);
+            strut.insert(strut.end(), {0, uint32_t(height - 1), 0, uint32_t(height - 1), 0, uint32_t(width - 1), 0,
+                                       uint32_t(width - 1)});
+        }
+        const auto span = [](uint32_t start, uint32_t end) { return int(end) - int(start) + 1; };
+        const int left = int(strut[0]);
+        const int right = int(strut[1]);
+        const int top = int(strut[2]);
+        const int bottom = int(strut[3]);
+        if (left > 0)
+            strips.append({Qt::LeftEdge, QRect(0, int(strut[4]), left, span(strut[4], strut[5]))});
+        if (right > 0)
+            strips.append({Qt::RightEdge, QRect(width - right, int(strut[6]), right, span(strut[6], strut[7]))});
+        if (top > 0)
+            strips.append({Qt::TopEdge, QRect(int(strut[8]), 0, span(strut[8], strut[9]), top)});
+        if (bottom > 0)
+            strips.append({Qt::BottomEdge, QRect(int(strut[10]), height - bottom, span(strut[10], strut[11]), bottom)});
+    }
+    return strips;
 }
 
 } // namespace DesktopPlatform

@@ -10,6 +10,10 @@ private slots:
     void placesBesideTheTray();
     void keepsTheTraySideAsTheHeightChanges_data();
     void keepsTheTraySideAsTheHeightChanges();
+    void leavesOutTheBarsOfItsMonitor_data();
+    void leavesOutTheBarsOfItsMonitor();
+    void keepsTheMenuOffTheBar_data();
+    void keepsTheMenuOffTheBar();
 };
 
 namespace {
@@ -111,6 +115,68 @@ void TestPanelPlacement::keepsTheTraySideAsTheHeightChanges()
         QCOMPARE(side(later), side(first));
         QVERIFY2(available.contains(later), "the panel must stay inside the available area");
     }
+}
+
+using Strips = QList<DesktopPlatform::ReservedStrip>;
+
+void TestPanelPlacement::leavesOutTheBarsOfItsMonitor_data()
+{
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<Strips>("strips");
+    QTest::addColumn<QRect>("expected");
+
+    // Two monitors of 1280 x 800 side by side make an X screen of 2560 x 800.
+    const QRect left(0, 0, 1280, 800);
+    const QRect right(1280, 0, 1280, 800);
+    const Strips topBarOnTheRight{{Qt::TopEdge, QRect(1280, 0, 1280, 25)}};
+    QTest::newRow("two monitors, a top bar on the right one: the right one loses its top")
+        << right << topBarOnTheRight << QRect(1280, 25, 1280, 775);
+    QTest::newRow("two monitors, a top bar on the right one: the left one keeps all of it")
+        << left << topBarOnTheRight << left;
+    // A bottom strip is measured from the bottom of the X screen: on a shorter monitor beside a taller one
+    // it is the bar plus the height the monitors differ by.
+    QTest::newRow("bottom bar on a shorter monitor right of a taller one")
+        << QRect(1920, 0, 1280, 800) << Strips{{Qt::BottomEdge, QRect(1920, 776, 1280, 304)}}
+        << QRect(1920, 0, 1280, 776);
+    QTest::newRow("bars on both monitors, each cuts only its own")
+        << left << Strips{{Qt::BottomEdge, QRect(0, 768, 1280, 32)}, {Qt::TopEdge, QRect(1280, 0, 1280, 25)}}
+        << QRect(0, 0, 1280, 768);
+    QTest::newRow("left and right bars on one monitor")
+        << left << Strips{{Qt::LeftEdge, QRect(0, 0, 48, 800)}, {Qt::RightEdge, QRect(1232, 100, 48, 200)}}
+        << QRect(48, 0, 1184, 800);
+    QTest::newRow("a strip that reaches one pixel past the monitor's end (i3bar's) cuts only that monitor")
+        << right << Strips{{Qt::BottomEdge, QRect(0, 777, 1281, 23)}} << right;
+    QTest::newRow("no bars") << left << Strips{} << left;
+}
+
+void TestPanelPlacement::leavesOutTheBarsOfItsMonitor()
+{
+    QFETCH(QRect, monitor);
+    QFETCH(Strips, strips);
+    QFETCH(QRect, expected);
+    QCOMPARE(PanelPlacement::freeArea(monitor, strips), expected);
+}
+
+void TestPanelPlacement::keepsTheMenuOffTheBar_data()
+{
+    QTest::addColumn<QRect>("menu");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("menu opened down from a click on a top bar: below the bar")
+        << QRect(1132, 12, 148, 46) << QRect(0, 24, 1280, 776) << QRect(1132, 24, 148, 46);
+    QTest::newRow("menu opened on a bottom bar: above the bar")
+        << QRect(1132, 742, 148, 46) << QRect(0, 0, 1280, 777) << QRect(1132, 731, 148, 46);
+    QTest::newRow("menu inside the area stays") << QRect(600, 300, 148, 46) << laptop << QRect(600, 300, 148, 46);
+    QTest::newRow("menu past the right edge of the second monitor")
+        << QRect(2500, 30, 148, 46) << QRect(1280, 25, 1280, 775) << QRect(2412, 30, 148, 46);
+}
+
+void TestPanelPlacement::keepsTheMenuOffTheBar()
+{
+    QFETCH(QRect, menu);
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    QCOMPARE(PanelPlacement::keptInside(menu, area), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPanelPlacement)
