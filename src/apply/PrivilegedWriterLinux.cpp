@@ -5,7 +5,6 @@
 #include "apply/HelperAnswer.h"
 #include "apply/PrivilegedWriterPlatform.h"
 #include "apply/ProcessRun.h"
-#include "apply/ScriptProcess.h"
 #include "model/AppIdentity.h"
 
 #include <QCoreApplication>
@@ -147,7 +146,7 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
         // status tells why. Anything else is a helper that ended without a proper answer.
         const bool stepStatus = command.behindPrivilegeStep && result.exitedNormally && result.output.isEmpty();
         if (stepStatus && result.status == pkexecDismissed) {
-            done(WriteError{ApplyMessages::dismissed()});
+            done(Dismissed{});
         } else if (stepStatus && result.status == pkexecNotAuthorized) {
             explainRefusal(command, result, limits, context, done);
         } else {
