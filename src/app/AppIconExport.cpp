@@ -3,7 +3,7 @@
 // icon theme folder, for installation.
 #include "AppIcon.h"
 #include "MenuBarIcon.h"
-#include "model/AppIdentity.h"
+#include "apply/AppIdentity.h"
 
 #include <QDir>
 #include <QFile>

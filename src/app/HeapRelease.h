@@ -9,8 +9,8 @@ class HostsStore;
 // A load of a large file allocates arrays of megabytes (the text, the entry records, the indexes) and frees
 // the previous document's. glibc maps large blocks on their own, but after the first of them is freed it
 // raises the size from which it does so to that block's, up to 32 MiB, and later arrays are carved from the
-// heap, whose freed pages it keeps: with 1,000,000 mappings the program stayed 25 to 40 MB larger after each
-// reload. Holding that size instead sent the per-key arrays of the search through new mappings on every
-// key, some milliseconds a key; trimming once after a load costs nothing while the panel is used.
+// heap, whose freed pages it keeps: with a large file the program stayed larger after each reload. Holding
+// that size instead sent the per-key arrays of the search through new mappings on every key, a delay felt
+// in typing; trimming once after a load costs nothing while the panel is used.
 // Elsewhere this does nothing.
 void releaseFreedMemoryAfterLoads(HostsStore *store);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionInstance.h"
 
-#include "model/AppIdentity.h"
+#include "apply/AppIdentity.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

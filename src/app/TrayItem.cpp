@@ -3,7 +3,7 @@
 
 #include "MenuBarIcon.h"
 #include "TrayColour.h"
-#include "model/AppIdentity.h"
+#include "apply/AppIdentity.h"
 #include "model/HostsStore.h"
 #include "platform/DesktopPlatform.h"
 

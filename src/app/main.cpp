@@ -5,7 +5,7 @@
 #include "ModuleCheck.h"
 #include "SessionInstance.h"
 #include "VandrellApp.h"
-#include "model/AppIdentity.h"
+#include "apply/AppIdentity.h"
 #include "model/HostsStore.h"
 #include "platform/DesktopPlatform.h"
 #include "translations/Translations.h"

@@ -22,12 +22,6 @@ inline QString noAuthenticationAgent()
                                        "No authentication agent is running, so Vandrell cannot ask for your password.");
 }
 
-// The authentication dialog was dismissed: the apply ends silently, so this is never shown and stays as it is.
-inline QString dismissed()
-{
-    return QStringLiteral("The authentication was dismissed (-128).");
-}
-
 // A time limit in whole seconds, with the unit's symbol.
 inline QString secondsOf(std::chrono::milliseconds limit)
 {

@@ -47,7 +47,7 @@ std::string_view view(const QByteArray &bytes)
 
 } // namespace
 
-QByteArray request(const QString &loaded, const QString &text)
+QByteArray buildRequest(const QString &loaded, const QString &text)
 {
     const QByteArray loadedBytes = loaded.toUtf8();
     const QByteArray textBytes = text.toUtf8();

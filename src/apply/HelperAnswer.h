@@ -17,8 +17,8 @@ struct Reply {
     int error = 0;
 };
 
-// The request for writing `text` over a file that held `loaded`.
-QByteArray request(const QString &loaded, const QString &text);
+// Builds the request for writing `text` over a file that held `loaded`.
+QByteArray buildRequest(const QString &loaded, const QString &text);
 
 // The helper's answer: one line on standard output, with the exit status that goes with its code. Nothing
 // when the output is anything else, as when the helper never ran.

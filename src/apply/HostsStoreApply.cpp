@@ -4,16 +4,6 @@
 #include "apply/PrivilegedWriter.h"
 #include "model/HostsStore.h"
 
-namespace {
-
-bool isCancelledAuthentication(const PrivilegedWriter::Failure &failure)
-{
-    const auto *error = std::get_if<PrivilegedWriter::WriteError>(&failure);
-    return error && error->message.contains(u"-128");
-}
-
-} // namespace
-
 QString HostsStore::backupsFolder() const
 {
     return m_environment.backupsFolder.isEmpty() ? defaultBackupsFolder() : m_environment.backupsFolder;
@@ -64,7 +54,7 @@ void HostsStore::apply()
             if (!failure) {
                 reloadAfterWrite();
                 endApply(std::nullopt);
-            } else if (isCancelledAuthentication(*failure)) {
+            } else if (std::holds_alternative<PrivilegedWriter::Dismissed>(*failure)) {
                 endApply(std::nullopt);
             } else {
                 endApply(PrivilegedWriter::message(*failure));

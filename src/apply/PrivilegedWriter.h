@@ -18,18 +18,21 @@ class QObject;
 // flushes the DNS caches. Keeps no state: every write runs one process.
 namespace PrivilegedWriter {
 
-// The write failed; the message is shown to the user. One containing "-128" means the user dismissed the
-// authentication.
+// The write failed; the message is shown to the user.
 struct WriteError {
     QString message;
 };
+
+// The user dismissed the authentication dialog: nothing was written, and there is nothing to tell.
+struct Dismissed {};
 
 // The process that runs the script could not be started; the message is the system's description.
 struct LaunchError {
     QString message;
 };
 
-using Failure = std::variant<WriteError, LaunchError>;
+using Failure = std::variant<WriteError, LaunchError, Dismissed>;
+// The message to show for `failure`; empty for a dismissed dialog.
 QString message(const Failure &failure);
 
 // Called exactly once when a write has ended: with nothing on success.

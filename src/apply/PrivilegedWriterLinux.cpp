@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply/PrivilegedWriterLinux.h"
 
+#include "apply/AppIdentity.h"
 #include "apply/ApplyMessages.h"
 #include "apply/HelperAnswer.h"
 #include "apply/PrivilegedWriterPlatform.h"
 #include "apply/ProcessRun.h"
-#include "apply/ScriptProcess.h"
-#include "model/AppIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,7 +123,7 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
         return;
     }
     // The request goes to standard input: one argument is capped at 128 KiB, below the size limit.
-    const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::request(loaded, text), limits);
+    const HelperCommand command = helperCommand(privilegeStep, HelperAnswer::buildRequest(loaded, text), limits);
     runProcess(command.spec, context, [command, limits, context, done = std::move(done)](const ProcessResult &result) {
         if (result.launchError) {
             done(LaunchError{*result.launchError});
@@ -147,7 +146,7 @@ void write(const QString &loaded, const QString &text, const QStringList &privil
         // status tells why. Anything else is a helper that ended without a proper answer.
         const bool stepStatus = command.behindPrivilegeStep && result.exitedNormally && result.output.isEmpty();
         if (stepStatus && result.status == pkexecDismissed) {
-            done(WriteError{ApplyMessages::dismissed()});
+            done(Dismissed{});
         } else if (stepStatus && result.status == pkexecNotAuthorized) {
             explainRefusal(command, result, limits, context, done);
         } else {

@@ -16,7 +16,7 @@ void write(const QString &, const QString &text, const QStringList &privilegeSte
         runScriptProcess(process, context, std::move(done));
         return;
     }
-    // osascript reports a dismissed dialog on standard error with the error number -128.
+    // osascript shows a dismissed dialog only in its error output, which runScriptProcess reads.
     ProcessSpec osascript{QStringLiteral("/usr/bin/osascript"),
                           {QStringLiteral("-e"), appleScript(script)},
                           {},

@@ -3,6 +3,14 @@
 
 #include "apply/PrivilegedWriter.h"
 
+namespace PrivilegedWriter {
+
+// The trimmed error output of a failed run as the message, or "Writing the hosts file failed." when it is
+// blank or not UTF-8. Shared by the runners.
+QString errorOutputMessage(const QByteArray &output);
+
+} // namespace PrivilegedWriter
+
 // What each platform's runner file provides to writeHostsFile.
 namespace PrivilegedWriter::Platform {
 

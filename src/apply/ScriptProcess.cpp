@@ -2,19 +2,19 @@
 #include "apply/ScriptProcess.h"
 
 #include "apply/ApplyMessages.h"
-
-#include <QStringDecoder>
+#include "apply/PrivilegedWriterPlatform.h"
 
 namespace PrivilegedWriter {
 
-QString errorOutputMessage(const QByteArray &output)
+namespace {
+
+// osascript reports a dismissed dialog on standard error with the error number -128 (userCanceledErr).
+bool reportsDismissedDialog(const QByteArray &errorOutput)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = QString(decoder.decode(output)).trimmed();
-    if (decoder.hasError() || text.isEmpty())
-        return ApplyMessages::writeFailed();
-    return text;
+    return errorOutput.contains("-128");
 }
+
+} // namespace
 
 ScriptProcess shellReadingScript(const QStringList &privilegeStep, const QString &script,
                                  std::optional<int> cancelledStatus)
@@ -36,8 +36,9 @@ void runScriptProcess(const ScriptProcess &command, QObject *context, Completion
                        done(WriteError{ApplyMessages::writeTimedOut(timeLimit)});
                    else if (result.exitedNormally && result.status == 0)
                        done(std::nullopt);
-                   else if (result.exitedNormally && result.status == cancelled)
-                       done(WriteError{ApplyMessages::dismissed()});
+                   else if (result.exitedNormally &&
+                            (result.status == cancelled || reportsDismissedDialog(result.errorOutput)))
+                       done(Dismissed{});
                    else
                        done(WriteError{errorOutputMessage(result.errorOutput)});
                });

@@ -27,8 +27,4 @@ ScriptProcess shellReadingScript(const QStringList &privilegeStep, const QString
 // Starts `process`; `done` follows once it has ended or failed to start (see writeHostsFile).
 void runScriptProcess(const ScriptProcess &process, QObject *context, Completion done);
 
-// The trimmed error output as the message, or "Writing the hosts file failed." when it is blank or not
-// UTF-8.
-QString errorOutputMessage(const QByteArray &output);
-
 } // namespace PrivilegedWriter

@@ -3,6 +3,6 @@
 
 #include <QUuid>
 
-// A random version 4 UUID from Qt's seeded generator: ids need uniqueness, not unpredictability, and
-// QUuid::createUuid() reads the system's random source on every call.
+// A new random version 4 UUID: the id a document draws on each parse, from which it makes its entries' ids
+// (see HostsDocument).
 QUuid makeEntryId();

@@ -31,8 +31,8 @@ quint64 lowerAsciiLanes(quint64 units)
 }
 
 // A multiply-and-shift hash over the units four at a time (lowered as above), then a final mix so that
-// the low bits, which pick a table cell, depend on every unit. Hashing one unit at a time took 29 ms of a
-// 290 ms load of 1,000,000 mappings.
+// the low bits, which pick a table cell, depend on every unit. Hashing one unit at a time was a noticeable
+// part of a large load.
 quint32 hashLowered(QStringView text)
 {
     quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(text.size());

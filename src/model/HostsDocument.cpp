@@ -14,7 +14,7 @@ namespace {
 // the address starts the line once the whitespace around it and a leading mark are trimmed, and ends at the
 // first field separator (it can hold no mark, or the line would have no hostname); the first hostname
 // starts after the separators that follow and ends at the first character a hostname cannot hold (a
-// separator, a mark, trailing whitespace). Storing both as offsets instead took 13 bytes more per entry.
+// separator, a mark, trailing whitespace). Storing both as offsets instead made every record larger.
 struct MappingFields {
     QStringView ip;
     QStringView firstHost;
@@ -165,8 +165,7 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
     m_ranksLocale = previous.m_ranksLocale;
 }
 
-// Room for a few added entries, so that the first add does not copy every record and line (44 MB at
-// 1,000,000 mappings).
+// Room for a few added entries, so that the first add does not copy every record and line.
 void HostsDocument::reserveForAdding()
 {
     constexpr size_t room = 256;

@@ -26,11 +26,10 @@
 // An entry's id is not stored either: it is the document's own random id with the entry's slot mixed into
 // its first 32 bits, and finding an entry by id is reading the slot back out. An entry costs its 16-byte
 // record, 8 to 16 bytes per hostname in the hostname index, 4 in the list of lines and 4 in the display
-// order: 96 MB for 1,000,000 mappings, 58 MB of them the text, where a table of HostEntry values with
-// strings of their own took 370 bytes per mapping (37 MB for 100,000), and records holding their ids with an
-// index of them 129 MB. This relies only on QString's implicit sharing: views into the text stay valid for as
-// long as the document holds it, and the document never changes it. Offsets are 32 bits with one bit of a
-// line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
+// order, beside the text itself: far less than a table of HostEntry values with strings of their own took,
+// or records holding their ids with an index of them. This relies only on QString's implicit sharing: views
+// into the text stay valid for as long as the document holds it, and the document never changes it. Offsets are 32 bits
+// with one bit of a line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
 class HostsDocument {
     Q_GADGET
 public:
@@ -64,8 +63,8 @@ public:
     // display order where it had no edit; when its entries had the same first hostnames in the same order, their
     // collation ranks. Unless the text is too long, `previous` keeps all that reading it needs (lines,
     // entries, their fields, states and ids, the display lists, find()) and loses its index of hostnames,
-    // which a document being replaced has no use for: its refusedByAdd() refuses nothing. At 1,000,000
-    // mappings that is 17 MB that the two documents need not hold twice.
+    // which a document being replaced has no use for: its refusedByAdd() refuses nothing. The two documents
+    // need not hold it twice.
     static std::optional<HostsDocument> parse(QString text, HostsDocument &previous,
                                               const SystemNames &systemNames = SystemNames::ofThisMachine());
 

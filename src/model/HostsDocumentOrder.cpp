@@ -32,9 +32,8 @@ QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QStri
 // (letters, digits, dots and hyphens) the order of most locales' collation, and the order of the C locale's. Names read
 // from the file are ASCII, where folding is lower-casing. Comparing by the first 12 bytes, kept beside each name,
 // before the rest of the buffer, the sort is many times faster than through Qt's sort keys, two allocations each and a
-// chase of two pointers at every comparison (1.8 s for 1,000,000 names under the C locale, 2.6 s under en_US; now 0.36
-// s and 0.54 s). Names follow each other in the buffer, so a name's start is all it keeps of its place; what the sort
-// holds is 16 bytes a name, 20 with its start, beside the names' bytes.
+// chase of two pointers at every comparison. Names follow each other in the buffer, so a name's start is all it keeps
+// of its place; what the sort holds is 16 bytes a name, 20 with its start, beside the names' bytes.
 class FoldedNames {
 public:
     explicit FoldedNames(size_t count)
@@ -127,8 +126,8 @@ void HostsDocument::rankAll(const QLocale &locale) const
     // disagrees anywhere, the names are sorted by its keys. Under the C locale the bytes' order is taken as
     // it is: Qt's C collation compares the texts' code points (case-insensitively here), which is Qt's
     // behaviour rather than its documented interface; tst_entrylists checks it against the collator. The
-    // fallback, should a Qt version order otherwise, is the collator's check as for every other locale, at
-    // 0.6 s more for 1,000,000 names.
+    // fallback, should a Qt version order otherwise, is the collator's check as for every other locale, which
+    // is slower.
     // The ranks are written as they are found; where the collator disagrees, the sort by keys below writes
     // every one again.
     const bool isC = locale.language() == QLocale::C;

@@ -142,8 +142,8 @@ bool isValidIP(QStringView text)
     }
 
     // The last address inet_pton accepted on this thread. A block list maps one address on nearly every
-    // line, and asking inet_pton again for each took 20 of the 290 ms of loading 1,000,000 mappings; its
-    // answer depends on the text alone.
+    // line, and asking inet_pton again for each was a noticeable part of a large load; its answer depends on
+    // the text alone.
     constexpr qsizetype shortLength = 64;
     struct AcceptedAddress {
         char16_t units[shortLength];

@@ -143,7 +143,7 @@ void SlotHashTable::removeCell(size_t i)
 }
 
 // In place: the pairs to drop are few (the entries added since the last load), and a second table of the
-// same size would cost its 16 MB again at 1,000,000 mappings.
+// same size would cost the table's memory again.
 void SlotHashTable::keepSlotsBelow(Slot end)
 {
     std::vector<Pair> dropped;
@@ -169,11 +169,10 @@ void SlotHashTable::build(std::vector<Pair> pairs)
     clear();
     reserve(qsizetype(pairs.size()));
     // One pass of a radix sort by the top 11 bits of the home cell: the insertions then walk the table from
-    // start to end, each group of them within a stretch of 1/2048 of it (8 KB at 1,000,000 mappings), which
-    // the caches hold. Sorting by every bit of the home cell, in two passes, took 8 ms more of the 263 ms
-    // of loading 1,000,000 mappings and left the probes no faster. The pairs are sorted in place (each one
-    // swapped into the next free place of its group), which needs no second array of them: 8 MB less at
-    // 1,000,000 mappings, which the document spends on building its two indexes at once.
+    // start to end, each group of them within a stretch of 1/2048 of it, which the caches hold. Sorting by
+    // every bit of the home cell, in two passes, made the load slower and the probes no faster. The pairs are
+    // sorted in place (each one swapped into the next free place of its group), which needs no second array
+    // of them.
     const int bits = std::countr_zero(m_cells.size());
     const int shift = std::max(0, bits - 11);
     const quint32 digits = 1u << (bits - shift);

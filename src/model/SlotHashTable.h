@@ -7,8 +7,8 @@
 
 // An open-addressing table of (32-bit key, entry slot) pairs, linear probing, at most half full. Both
 // indexes of the document are made of it: entry ids and hostnames, each reduced to 32 bits of hash, with
-// the entry itself as the final judge of a match. A cell takes 8 bytes; a QHash<QUuid, qsizetype> node
-// with its span takes about 40, which at 1,000,000 mappings is 32 MB more.
+// the entry itself as the final judge of a match. A cell takes 8 bytes, a fraction of a QHash node with its
+// span.
 //
 // Each key has one cell. A key stored with one slot keeps it in its cell; a key stored with more holds the
 // first of a chain of them instead, so that a file naming one host on every line costs no more per line
@@ -45,8 +45,7 @@ public:
     };
     // Makes the table hold exactly `pairs`. A large table is far bigger than the caches and its pages than
     // the address cache, so inserting in the order given waits for memory at every pair; sorted first by the
-    // cell each pair belongs in, the insertions walk the table from start to end. At 1,000,000 mappings
-    // this takes building both tables from about 240 ms to about 30.
+    // cell each pair belongs in, the insertions walk the table from start to end, many times faster.
     void build(std::vector<Pair> pairs);
     // Calls `visit(slot)` for each slot stored under `key`, in no particular order, until it returns true;
     // true when one did.

@@ -11,5 +11,5 @@ std::optional<QString> readUtf8File(const QString &path);
 
 // The same, but when the file holds exactly the UTF-8 bytes of `known`, `known` itself (shared, not a copy):
 // the file is compared with it piece by piece and decoded only where it differs. A file read again unchanged
-// costs neither its bytes nor a second text in memory (87 MB at 1,000,000 mappings).
+// costs neither its bytes nor a second text in memory.
 std::optional<QString> readUtf8File(const QString &path, const QString &known);

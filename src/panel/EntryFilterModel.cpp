@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryFilterModel.h"
 
-#include "model/TextRules.h"
+#include "model/EntrySearch.h"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 EntryFilterModel::EntryFilterModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -62,13 +63,11 @@ void EntryFilterModel::setFilterText(const QString &text)
     if (m_filterText == text)
         return;
     m_filterText = text;
-    const QString needle = trimmedView(text).toString();
-    if (needle.compare(m_needle, Qt::CaseInsensitive) != 0 || needle.size() != m_needle.size()) {
-        const QString previous = m_foldedNeedle;
-        m_needle = needle;
-        m_foldedNeedle = needle.toCaseFolded();
+    std::string needle = EntrySearch::needle(text);
+    if (needle != m_needle) {
+        const std::string previous = std::exchange(m_needle, std::move(needle));
         // A longer text can only match rows the shorter one matched: only the rows shown need testing.
-        refilter(!previous.isEmpty() && m_foldedNeedle.contains(previous));
+        refilter(!previous.empty() && m_needle.find(previous) != std::string::npos);
     }
     emit filterTextChanged();
 }
@@ -95,28 +94,27 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
 bool EntryFilterModel::matches(int row) const
 {
     const EntryListModel::RowTexts texts = m_source->textsAt(row);
-    const auto holds = [&](QStringView text) { return text.contains(m_needle, Qt::CaseInsensitive); };
-    return holds(texts.ip) || std::any_of(texts.hostnames.cbegin(), texts.hostnames.cend(), holds);
+    return EntrySearch::matches(m_needle, texts.ip, texts.hostnames);
 }
 
 std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
 {
     if (!m_source)
         return {};
-    if (m_needle.isEmpty()) {
+    if (m_needle.empty()) {
         std::vector<int> rows(std::size_t(m_source->rowCount()));
         std::iota(rows.begin(), rows.end(), 0);
         return rows;
     }
     if (m_rowText.isEmpty())
         m_rowText.build(*m_source);
-    return m_rowText.rowsContaining(m_foldedNeedle, narrowing);
+    return m_rowText.rowsContaining(m_needle, narrowing);
 }
 
 void EntryFilterModel::rebuild()
 {
     m_rowText.clear();
-    m_mapped = !m_needle.isEmpty();
+    m_mapped = !m_needle.empty();
     m_rows = m_mapped ? matchingRows() : std::vector<int>();
 }
 
@@ -168,7 +166,7 @@ void EntryFilterModel::refilter(bool narrowing)
         }
     }
     // Without a text every row shows: the list of them is no longer needed.
-    if (m_needle.isEmpty()) {
+    if (m_needle.empty()) {
         m_mapped = false;
         m_rows = {};
         m_rowText.clear();

@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <string>
 #include <vector>
 
-// The rows of an entry list whose hostnames or address contain the filter text, ignoring case. A view
+// The rows of an entry list that match the filter text as the entry search has it (EntrySearch). A view
 // over the source, never an edit: without a text it passes every row and every change through as they
 // are; with one it shows the matching rows in the source's order and passes on their insertions,
 // removals, moves and changes. Which rows show is decided anew only when the text changes, so a row
@@ -60,9 +61,8 @@ private:
 
     QPointer<EntryListModel> m_source;
     QString m_filterText;
-    // The trimmed filter text; empty: every row shows.
-    QString m_needle;
-    QString m_foldedNeedle;
+    // The filter text as it is looked for (EntrySearch::needle); empty: every row shows.
+    std::string m_needle;
     // The rows' text for searching, built when the filter text changes and dropped when the rows do.
     FoldedRowText m_rowText;
     // Whether the rows shown are those of m_rows, the source rows ascending, rather than all of them.

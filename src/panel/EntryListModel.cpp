@@ -289,8 +289,7 @@ std::vector<int> EntryListModel::targetsBySlot(const std::vector<Slot> &next) co
 // start and from the end as far as they agree, those between at the same places, and only what is left
 // through a table of their lines. Most reloads read the file as it was, or with a few lines changed in place
 // (an apply), added or taken away (another program), and then the walks go through both texts from start
-// to end once. Matched in display order, each comparison waited for memory at four places: with 1,000,000
-// rows, a line added at the top took 0.8 s.
+// to end once. Matched in display order, each comparison waited for memory at four places.
 std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
 {
     const HostsDocument &to = m_store->document();
@@ -334,8 +333,7 @@ std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const 
     for (Slot i = head; i < a && i < b; ++i)
         match(i, i);
 
-    // The rest by their lines, in a table of 8-byte cells where a QMultiHash of views took about 60 bytes a
-    // line, and many times the time.
+    // The rest by their lines, in a table of 8-byte cells, far smaller and faster than a QMultiHash of views.
     std::vector<SlotHashTable::Pair> unmatched;
     for (Slot slot = head; slot < b; ++slot) {
         if (!taken[slot])

@@ -3,7 +3,7 @@
 
 #include "EntryListModel.h"
 
-#include <QString>
+#include "model/EntrySearch.h"
 
 #include <algorithm>
 
@@ -23,13 +23,13 @@ void FoldedRowText::build(const EntryListModel &rows)
         m_offsets.push_back(qsizetype(m_text.size()));
         m_rowOf.push_back(row);
         if (fields) {
-            appendFolded(*fields);
+            EntrySearch::appendFolded(m_text, *fields);
         } else {
             const EntryListModel::RowTexts texts = rows.textsAt(row);
-            appendFolded(texts.ip);
+            EntrySearch::appendFolded(m_text, texts.ip);
             for (QStringView hostname : texts.hostnames) {
                 m_text += ' ';
-                appendFolded(hostname);
+                EntrySearch::appendFolded(m_text, hostname);
             }
         }
         m_text += '\n';
@@ -38,27 +38,6 @@ void FoldedRowText::build(const EntryListModel &rows)
     // What a guess too large left unused goes back, as long as the text is kept.
     if (m_text.capacity() > m_text.size() + m_text.size() / 4)
         m_text.shrink_to_fit();
-}
-
-void FoldedRowText::appendFolded(QStringView text)
-{
-    const char16_t *units = text.utf16();
-    const qsizetype size = text.size();
-    char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= units[i];
-    if (any >= 0x80) {
-        // Beyond ASCII Qt folds, and the folded text goes in as UTF-8.
-        m_text += text.toString().toCaseFolded().toStdString();
-        return;
-    }
-    const std::size_t at = m_text.size();
-    m_text.resize(at + std::size_t(size));
-    char *out = m_text.data() + at;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = units[i];
-        out[i] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
-    }
 }
 
 void FoldedRowText::clear()
@@ -70,17 +49,16 @@ void FoldedRowText::clear()
     m_searched = false;
 }
 
-std::vector<int> FoldedRowText::rowsContaining(QStringView needle, bool narrowing)
+std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool narrowing)
 {
-    const std::string folded = needle.toString().toCaseFolded().toStdString();
     std::vector<int> matched;
     const std::string_view text(m_text);
     const auto textOf = [&](std::size_t index) {
         const auto start = std::size_t(m_offsets[index]);
         return text.substr(start, std::size_t(m_offsets[index + 1]) - start);
     };
-    if (folded.find_first_of(" \t\n") != std::string::npos) {
-        // No row's text holds these between two of its characters.
+    if (EntrySearch::spansFields(folded)) {
+        // No row matches, and a find would run across the fields.
     } else if (narrowing && m_searched) {
         for (const int index : m_matched) {
             if (textOf(std::size_t(index)).find(folded) != std::string_view::npos)

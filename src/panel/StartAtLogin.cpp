@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StartAtLogin.h"
 
-#include "model/AppIdentity.h"
+#include "apply/AppIdentity.h"
 #include "model/HostsStore.h"
 
 #include <QDir>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the text in the file given as the only argument over /etc/hosts through the program's own writer,
-// with the platform's privilege step (pkexec when not root), and prints "written" or the message the user
-// would see. Tests run it as an unprivileged user inside in-private-etc, where /etc is a throwaway copy.
+// with the platform's privilege step (pkexec when not root), and prints "written", "dismissed" or the
+// message the user would see. Tests run it as an unprivileged user inside in-private-etc, where /etc is a throwaway
+// copy.
 #include "apply/PrivilegedWriter.h"
 #include "model/Utf8File.h"
 
@@ -22,7 +23,13 @@ int main(int argc, char **argv)
 
     int status = 1;
     PrivilegedWriter::writeHostsFile(*loaded, *text, &app, [&](std::optional<PrivilegedWriter::Failure> failure) {
-        QTextStream(stdout) << (failure ? PrivilegedWriter::message(*failure) : QStringLiteral("written")) << '\n';
+        QTextStream out(stdout);
+        if (!failure)
+            out << "written\n";
+        else if (std::holds_alternative<PrivilegedWriter::Dismissed>(*failure))
+            out << "dismissed\n";
+        else
+            out << PrivilegedWriter::message(*failure) << '\n';
         status = failure ? 1 : 0;
         app.quit();
     });

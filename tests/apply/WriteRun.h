@@ -34,6 +34,7 @@ struct WriteRun {
 
     bool isWriteError() const { return failure && std::holds_alternative<PrivilegedWriter::WriteError>(*failure); }
     bool isLaunchError() const { return failure && std::holds_alternative<PrivilegedWriter::LaunchError>(*failure); }
+    bool isDismissed() const { return failure && std::holds_alternative<PrivilegedWriter::Dismissed>(*failure); }
     QString message() const { return failure ? PrivilegedWriter::message(*failure) : QString(); }
 };
 

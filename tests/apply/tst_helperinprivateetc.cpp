@@ -60,7 +60,7 @@ HelperRun runHelper(const QStringList &command, const QByteArray &loaded, const 
         variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(variables);
     process.start(command.first(), command.mid(1));
-    process.write(HelperAnswer::request(QString::fromUtf8(loaded), QString::fromUtf8(text)));
+    process.write(HelperAnswer::buildRequest(QString::fromUtf8(loaded), QString::fromUtf8(text)));
     process.closeWriteChannel();
     if (meanwhile && process.waitForStarted())
         meanwhile(process.processId());
@@ -290,7 +290,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        const QByteArray valid = HelperAnswer::request(QString::fromUtf8(oldFile), QString::fromUtf8(newFile));
+        const QByteArray valid = HelperAnswer::buildRequest(QString::fromUtf8(oldFile), QString::fromUtf8(newFile));
         QTest::newRow("an argument") << valid << QStringList{u"/tmp/hosts"_s} << "malformed\n"_ba << 2;
         QTest::newRow("no header") << "127.0.0.1 localhost\n"_ba << QStringList() << "malformed\n"_ba << 2;
         QTest::newRow("cut short") << valid.chopped(1) << QStringList() << "malformed\n"_ba << 2;
@@ -754,7 +754,7 @@ private slots:
             }
         });
         helper.start(PrivilegedWriter::helperProgram(), {});
-        helper.write(HelperAnswer::request(QString::fromUtf8(oldFile), QString::fromUtf8(newFile)));
+        helper.write(HelperAnswer::buildRequest(QString::fromUtf8(oldFile), QString::fromUtf8(newFile)));
         helper.closeWriteChannel();
         QVERIFY(helper.waitForFinished(20000));
         QCOMPARE(helper.readAllStandardOutput(), "written\n"_ba);

@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString genericFailure = u"Writing the hosts file failed."_s;
-const QString dismissed = u"The authentication was dismissed (-128)."_s;
+// The expected outcome of a dismissed dialog, which is a failure of its own with no message.
+const QString dismissed = u"(dismissed)"_s;
 const QString noAgent = u"No authentication agent is running, so Vandrell cannot ask for your password."_s;
 const QString conflictMessage = u"The hosts file was changed by another app. Choose Refresh from the menu to load the "
                                 u"latest version, then apply again."_s;
@@ -122,6 +123,8 @@ private slots:
         QVERIFY2(!run.completedSynchronously, "the caller is resumed from the event loop");
         if (expected.isEmpty()) {
             QVERIFY2(!run.failure, qPrintable(run.message()));
+        } else if (expected == dismissed) {
+            QVERIFY2(run.isDismissed(), qPrintable(run.message()));
         } else {
             QVERIFY(run.isWriteError());
             QCOMPARE(run.message(), expected);

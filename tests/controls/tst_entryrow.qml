@@ -162,9 +162,15 @@ TestCase {
     }
 
     function test_systemRowIsLockedAndDimmed() {
+        const ordinary = testCase.customRow("api.test");
+        const ordinaryOpacity = ordinary.opacity;
+        // Out of the way of the pointer over the row under test.
+        ordinary.visible = false;
         const row = testCase.systemRow(0);
-        compare(row.opacity, 0.75);
-        verify(testCase.child(row, "lock").visible);
+        verify(row.opacity > 0 && row.opacity < ordinaryOpacity, "a system row is drawn fainter than a custom one");
+        const lock = testCase.child(row, "lock");
+        verify(lock.visible);
+        const restingLock = lock.opacity;
         verify(!testCase.child(row, "toggleButton").enabled, "a system row cannot be clicked");
         const id = row.entryId;
 
@@ -173,7 +179,7 @@ TestCase {
         mouseMove(row, 40, row.height / 2);
         tryVerify(() => row.hovering);
         verify(!testCase.child(row, "trashButton").visible, "no trash button on a system row");
-        compare(testCase.child(row, "lock").opacity, 1);
+        verify(lock.opacity > restingLock, "the pointer over the row brings out its lock");
         mouseClick(row, 40, row.height / 2, Qt.RightButton);
         compare(findChild(row, "toggleItem"), null, "a system row has no context menu");
         row.remove();
@@ -182,9 +188,8 @@ TestCase {
         mouseMove(testCase, 5, 190);
     }
 
-    function test_ordinaryRowIsOpaque() {
+    function test_ordinaryRowHasNoLock() {
         const row = testCase.customRow("api.test");
-        compare(row.opacity, 1);
         verify(!testCase.child(row, "lock").visible);
     }
 }

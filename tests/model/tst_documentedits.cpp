@@ -20,18 +20,26 @@ QStringList describe(const QList<HostEntry> &entries)
     return out;
 }
 
-// Each edit is a step: "toggle NAME", "remove NAME" or "add IP NAME".
-void applySteps(HostsStore &store, const QStringList &steps)
+// Each edit is a step: "toggle NAME", "remove NAME" or "add IP NAME". False, after the steps before it,
+// at the first step that names no entry or whose add is refused.
+[[nodiscard]] bool applySteps(HostsStore &store, const QStringList &steps)
 {
     for (const QString &step : steps) {
         const QStringList words = step.split(u' ');
+        if (words[0] == u"add") {
+            if (!store.add(words[1], {words[2]}))
+                return false;
+            continue;
+        }
+        const QUuid id = entryNamed(store, words[1]).id;
+        if (id.isNull())
+            return false;
         if (words[0] == u"toggle")
-            store.toggle(entryNamed(store, words[1]).id);
-        else if (words[0] == u"remove")
-            store.remove(entryNamed(store, words[1]).id);
+            store.toggle(id);
         else
-            QVERIFY(store.add(words[1], {words[2]}));
+            store.remove(id);
     }
+    return true;
 }
 } // namespace
 
@@ -70,7 +78,7 @@ private slots:
         QFETCH(bool, unsaved);
         StoreFixture fixture(file);
         const auto store = fixture.makeStore();
-        applySteps(*store, steps);
+        QVERIFY2(applySteps(*store, steps), qPrintable(steps.join(u", ")));
         QCOMPARE(store->serialized() != store->baseline(), unsaved);
         QCOMPARE(store->hasUnsavedChanges(), unsaved);
     }
@@ -166,7 +174,7 @@ private slots:
         const auto store = fixture.makeStore();
         // Worked out before the edits, as the panel does as soon as it shows the list.
         store->customEntries();
-        applySteps(*store, steps);
+        QVERIFY2(applySteps(*store, steps), qPrintable(steps.join(u", ")));
         store->load();
         const auto fresh = fixture.makeStore();
         QCOMPARE(describe(store->customEntries()), describe(fresh->customEntries()));

@@ -156,11 +156,11 @@ private slots:
             QVERIFY(QFile::remove(fixture.path()));
             QVERIFY(QDir().mkdir(fixture.path()));
         } else if (how == u"invalid") {
-            fixture.write(readFixture(u"invalid-utf8.hosts"_s));
+            QVERIFY(fixture.write(readFixture(u"invalid-utf8.hosts"_s)));
         } else if (how == u"overlong") {
-            fixture.write("10.0.0.5 a\xc0\xae.test\n");
+            QVERIFY(fixture.write("10.0.0.5 a\xc0\xae.test\n"));
         } else {
-            fixture.write("10.0.0.5 a\xed\xa0\x80.test\n");
+            QVERIFY(fixture.write("10.0.0.5 a\xed\xa0\x80.test\n"));
         }
 
         SignalLog log(*store);
@@ -174,7 +174,7 @@ private slots:
 
         if (how == u"folder")
             QVERIFY(QDir().rmdir(fixture.path()));
-        fixture.write("10.0.0.7 c.test\n");
+        QVERIFY(fixture.write("10.0.0.7 c.test\n"));
         store->load();
         QVERIFY2(!store->lastError(), "a successful load clears the message");
         QCOMPARE(store->serialized(), u"10.0.0.7 c.test\n"_s);

@@ -118,8 +118,8 @@ private slots:
     }
 
     // A file that names one host on every line: each pair under that key costs what one under a new key
-    // does. With a cell per pair, each insertion walked past all the cells before it: 200,000 pairs took
-    // 16 to 25 seconds.
+    // does. With a cell per pair, each insertion walked past all the cells before it, so that the time grew
+    // with the square of the pairs.
     void oneRepeatedKeyStaysLinear_data()
     {
         QTest::addColumn<bool>("builtAtOnce");

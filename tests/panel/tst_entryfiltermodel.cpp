@@ -263,8 +263,8 @@ private slots:
             }
             default:
                 // A reload of a changed file: rows of unchanged lines stay, the others come and go.
-                fixture.write(content + "10.2.0." + QByteArray::number(step % 256) + " extra" +
-                              QByteArray::number(step) + ".test\n");
+                QVERIFY(fixture.write(content + "10.2.0." + QByteArray::number(step % 256) + " extra" +
+                                      QByteArray::number(step) + ".test\n"));
                 store->load();
                 break;
             }

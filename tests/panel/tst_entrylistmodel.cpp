@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreFixture.h"
+
 #include "model/HostsStore.h"
 #include "panel/EntryListModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -54,27 +54,18 @@ private slots:
     void randomEditsKeepRowsInStoreOrderWithFewestMoves();
 
 private:
-    void writeFile(const QByteArray &content);
     QList<QUuid> rowIds(const EntryListModel &model) const;
     QList<QUuid> storeIds(EntryListModel::Kind kind) const;
-    QUuid idNamed(const QString &name) const;
+    QUuid idNamed(const QString &name) const { return entryNamed(*m_store, name).id; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<HostsStore> m_store;
 };
 
 void TestEntryListModel::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeFile(smallFile);
-    m_store = std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = m_dir->filePath("hosts")});
-}
-
-void TestEntryListModel::writeFile(const QByteArray &content)
-{
-    QFile file(m_dir->filePath("hosts"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
+    m_fixture = std::make_unique<StoreFixture>(smallFile);
+    m_store = m_fixture->makeStore();
 }
 
 QList<QUuid> TestEntryListModel::rowIds(const EntryListModel &model) const
@@ -92,15 +83,6 @@ QList<QUuid> TestEntryListModel::storeIds(EntryListModel::Kind kind) const
          kind == EntryListModel::Kind::Custom ? m_store->customEntries() : m_store->systemEntries())
         ids.append(entry.id);
     return ids;
-}
-
-QUuid TestEntryListModel::idNamed(const QString &name) const
-{
-    for (const HostEntry &entry : m_store->orderedEntries()) {
-        if (entry.hostnames.value(0) == name)
-            return entry.id;
-    }
-    return {};
 }
 
 void TestEntryListModel::rowsFollowTheStoreLists_data()
@@ -212,7 +194,7 @@ void TestEntryListModel::eachEditIsOneRowSignal()
     QFETCH(QString, signal);
     QFETCH(int, from);
     QFETCH(int, to);
-    writeFile(file);
+    QVERIFY(m_fixture->write(file));
     m_store->load();
     EntryListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -308,12 +290,12 @@ void TestEntryListModel::reloadReplacesTheRows()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setStore(m_store.get());
 
-    writeFile("10.0.0.9 zulu.test\n10.0.0.8 yankee.test\n");
+    QVERIFY(m_fixture->write("10.0.0.9 zulu.test\n10.0.0.8 yankee.test\n"));
     m_store->load();
     QTRY_COMPARE(model.count(), 2);
     QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
 
-    writeFile("");
+    QVERIFY(m_fixture->write(""));
     m_store->load();
     QTRY_COMPARE(model.count(), 0);
 }
@@ -369,7 +351,7 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
     QFETCH(QString, addedHere);
     QFETCH(int, removed);
     QFETCH(int, inserted);
-    writeFile(file);
+    QVERIFY(m_fixture->write(file));
     m_store->load();
     EntryListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -378,7 +360,7 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
         QVERIFY(m_store->add(u"10.0.9.9"_s, {addedHere}));
     Spies spies(model);
 
-    writeFile(changedFile);
+    QVERIFY(m_fixture->write(changedFile));
     m_store->load();
     model.update();
     QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::Custom));
@@ -392,7 +374,8 @@ void TestEntryListModel::reloadKeepsRowsOfUnchangedMappings()
 
 void TestEntryListModel::reloadOfReorderedLinesMovesRows()
 {
-    writeFile("127.0.0.1 localhost\n::1 localhost\n255.255.255.255 broadcasthost\n127.0.0.2 localhost\n");
+    QVERIFY(
+        m_fixture->write("127.0.0.1 localhost\n::1 localhost\n255.255.255.255 broadcasthost\n127.0.0.2 localhost\n"));
     m_store->load();
     EntryListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -401,7 +384,8 @@ void TestEntryListModel::reloadOfReorderedLinesMovesRows()
     Spies spies(model);
 
     // The last line moves to the top and the second to the end: two rows move, two stay.
-    writeFile("127.0.0.2 localhost\n127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n");
+    QVERIFY(
+        m_fixture->write("127.0.0.2 localhost\n127.0.0.1 localhost\n255.255.255.255 broadcasthost\n::1 localhost\n"));
     m_store->load();
     model.update();
     QCOMPARE(rowIds(model), storeIds(EntryListModel::Kind::System));
@@ -417,7 +401,7 @@ void TestEntryListModel::randomEditsKeepRowsInStoreOrderWithFewestMoves()
     for (int i = 0; i < 300; ++i)
         content += QByteArray(i % 3 ? "" : "# ") + "10.1." + QByteArray::number(i / 256) + "." +
                    QByteArray::number(i % 256) + " host" + QByteArray::number((i * 7919) % 300) + ".test\n";
-    writeFile(content);
+    QVERIFY(m_fixture->write(content));
     m_store->load();
 
     EntryListModel model;

@@ -12,15 +12,20 @@
 // A hosts file in a temporary folder and a store on it.
 class StoreFixture {
 public:
-    explicit StoreFixture(const QByteArray &content) { write(content); }
+    // A folder whose first file cannot be written leaves no test to run.
+    explicit StoreFixture(const QByteArray &content)
+    {
+        if (!write(content))
+            qFatal("cannot write the fixture's hosts file %s", qPrintable(path()));
+    }
 
     QString path() const { return m_dir.filePath(QStringLiteral("hosts")); }
 
-    void write(const QByteArray &content) const
+    // Replaces the file's content; false when it could not be written whole.
+    [[nodiscard]] bool write(const QByteArray &content) const
     {
         QFile file(path());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(content), content.size());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
     }
 
     std::unique_ptr<HostsStore> makeStore() const
