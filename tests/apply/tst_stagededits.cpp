@@ -317,7 +317,7 @@ private slots:
         if (byRename)
             replaceByRename(fixture.path(), changed);
         else
-            fixture.write(changed);
+            QVERIFY(fixture.write(changed));
         if (loaded != changed) {
             store->apply();
             QVERIFY2(store->hasConflict(), "apply finds the change and offers to keep the edits");
@@ -341,7 +341,7 @@ private slots:
         writeBytes(backup, "10.0.0.5 restored.test\n");
         store->restoreBackup(backup);
         stage(*store, {u"off restored.test"_s});
-        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        QVERIFY(fixture.write("10.8.0.1 vpn.corp\n" + home));
         store->reloadKeepingEdits();
         QCOMPARE(store->serialized(), u"# 10.0.0.5 restored.test\n"_s);
         QCOMPARE(store->baseline().toUtf8(), "10.8.0.1 vpn.corp\n" + home);
@@ -369,7 +369,7 @@ private slots:
         QVERIFY(store.isApplying());
         stage(store, {u"on nas.home"_s, u"off a.test"_s, u"remove early.test"_s, u"add 10.0.0.9 late.test"_s});
 
-        fixture.write(written.toUtf8());
+        QVERIFY(fixture.write(written.toUtf8()));
         QFile(release).open(QIODevice::WriteOnly);
         QVERIFY(QTest::qWaitFor([&] { return !store.isApplying(); }, 10000));
         QCOMPARE(store.lastError(), std::nullopt);
