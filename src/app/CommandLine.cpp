@@ -8,17 +8,44 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace CommandLine {
 
 namespace {
 
 // The options QGuiApplication and QApplication read themselves, as their documentation lists them.
-constexpr const char *qtOptionsWithValue[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
-                                              "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-                                              "display",         "geometry",           "style",         "stylesheet"};
-constexpr const char *qtFlags[] = {"reverse", "widgetcount"};
+constexpr std::string_view qtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
+constexpr std::string_view qtFlags[] = {"reverse", "widgetcount"};
+
+// Whether the arguments hold anything but Qt's own options, which only the GUI application reads.
+bool holdsOwnArguments(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view name(argv[i]);
+        if (name.size() < 2 || name[0] != '-')
+            return true;
+        name.remove_prefix(name[1] == '-' ? 2 : 1);
+        const bool withValue = std::ranges::find(qtOptionsWithValue, name) != std::end(qtOptionsWithValue);
+        if (withValue) {
+            ++i;
+            continue;
+        }
+        const std::size_t equals = name.find('=');
+        const bool withValueAttached =
+            equals != std::string_view::npos &&
+            std::ranges::find(qtOptionsWithValue, name.substr(0, equals)) != std::end(qtOptionsWithValue);
+        if (!withValueAttached && std::ranges::find(qtFlags, name) == std::end(qtFlags))
+            return true;
+    }
+    return false;
+}
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -29,6 +56,10 @@ void print(std::FILE *stream, const QString &text)
 
 Request read(int argc, char *argv[])
 {
+    // An application object made and destroyed before the GUI application leaves Qt's accessibility
+    // bridge without its bus: the usual start, with no arguments or only Qt's, makes none.
+    if (!holdsOwnArguments(argc, argv))
+        return {};
     // An application object of its own for the arguments in the system's encoding and the texts in the
     // user's language; it is gone before the GUI application is made.
     QCoreApplication reader(argc, argv);
@@ -47,13 +78,14 @@ Request read(int argc, char *argv[])
     QCommandLineOption checkModules(QString::fromLatin1(ModuleCheck::optionName));
     checkModules.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, version, checkModules});
-    for (const char *name : qtOptionsWithValue) {
-        QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
+    for (std::string_view name : qtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name.data(), qsizetype(name.size())), {},
+                                  QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    for (const char *name : qtFlags) {
-        QCommandLineOption option(QString::fromLatin1(name));
+    for (std::string_view name : qtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name.data(), qsizetype(name.size())));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }

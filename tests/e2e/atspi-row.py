@@ -4,7 +4,8 @@
 # screen reader learns from it: the rows are list items of a list, each with a check box that switches it
 # (with a checked-state event); the system header is an expandable button that sends its expanded change;
 # "More actions" is pressed into its menu; the add field is named with its example as description; the
-# search count, once typing pauses, and the error banner are notifications shown. Exits 0 when all holds,
+# search count, once typing pauses, and the error banner that another program's change of the file brings
+# are notifications shown. Exits 0 when all holds,
 # 1 with the reasons when it does not.
 #
 #   atspi-row.py HOSTS-FILE WINDOW-TITLE
@@ -187,12 +188,17 @@ def check_actions_and_banner():
     events = events_during(["object:state-changed:showing"], lambda: press(button))
     if "Refresh" not in [name for _, role, name, on in events if role == pyatspi.ROLE_MENU_ITEM and on]:
         return "pressing 'More actions' showed no menu with Refresh (%s)" % events
-    # Refresh on a hosts file that is not UTF-8: the file cannot be read, and the error banner appears.
-    with open(HOSTS, "wb") as hosts:
-        hosts.write(b"127.0.0.1 \xff\xfe.test\n")
-    refresh = named("Refresh", pyatspi.ROLE_MENU_ITEM)
+    # Refresh closes the menu; then another program leaves a hosts file that is not UTF-8: the program,
+    # which follows the file, cannot read it, and the error banner appears.
+    press(named("Refresh", pyatspi.ROLE_MENU_ITEM))
+    time.sleep(0.5)
+
+    def break_file():
+        with open(HOSTS, "wb") as hosts:
+            hosts.write(b"127.0.0.1 \xff\xfe.test\n")
+
     events = events_during(["object:state-changed:showing", "object:property-change:accessible-name"],
-                           lambda: press(refresh), 3)
+                           break_file, 3)
     if len(notification_shown(events)) != 1:
         return "the error banner appeared without a notification shown (%s)" % events
     # Qt sends the name of an object that appears after its showing event: a screen reader reads both
@@ -210,7 +216,7 @@ CHECKS = [
     ("a row is a check box that its toggle action switches", check_row),
     ("the system header sends its expanded changes", check_header),
     ("the search count is announced once typing pauses", check_search),
-    ("'More actions' opens its menu; the error banner is announced", check_actions_and_banner),
+    ("'More actions' opens its menu; the error banner is announced when the file turns unreadable", check_actions_and_banner),
 ]
 
 
