@@ -285,6 +285,9 @@ Item {
                     color: Theme.primaryLabel
                     selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                     selectedTextColor: Theme.primaryLabel
+                    cursorDelegate: BlinkingCursor {
+                        input: field
+                    }
                     font.family: Theme.monospaceFamily
                     font.pixelSize: Theme.calloutSize
                     Accessible.role: Accessible.EditableText
