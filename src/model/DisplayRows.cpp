@@ -248,6 +248,14 @@ void DisplayRows::follow(const HostsDocument &previous, RowChanges &changes)
     m_previous = nullptr;
 }
 
+void DisplayRows::update(RowChanges &changes)
+{
+    if (m_store)
+        follow(document(), changes);
+    else
+        replaceAll({}, changes);
+}
+
 std::vector<int> DisplayRows::targetsBySlot(const std::vector<Slot> &next) const
 {
     const std::vector<int> position = positionsOf(next, document().slotCount());

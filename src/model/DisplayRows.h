@@ -65,6 +65,8 @@ public:
     // itself). Within one document rows are followed by their entries; into a replaced one by their lines,
     // since ids are new on every load: a row whose mapping reads as before keeps its place under the new id.
     void follow(const HostsDocument &previous, RowChanges &changes);
+    // Brings the rows in line with the store's list, for a list changed without the store saying how.
+    void update(RowChanges &changes);
 
 private:
     using Slot = HostsDocument::Slot;

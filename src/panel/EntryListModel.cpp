@@ -89,10 +89,7 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
 
 void EntryListModel::update()
 {
-    if (m_store)
-        m_rows.follow(m_store->document(), *this);
-    else
-        m_rows.show(nullptr, list(), *this);
+    m_rows.update(*this);
 }
 
 void EntryListModel::changed(int first, int last, Change change)
