@@ -93,7 +93,7 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
 
 bool EntryFilterModel::matches(int row) const
 {
-    const EntryListModel::RowTexts texts = m_source->textsAt(row);
+    const DisplayRows::Texts texts = m_source->rows().texts(row);
     return EntrySearch::matches(m_needle, texts.ip, texts.hostnames);
 }
 
@@ -107,7 +107,7 @@ std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
         return rows;
     }
     if (m_rowText.isEmpty())
-        m_rowText.build(*m_source);
+        m_rowText.build(m_source->rows());
     return m_rowText.rowsContaining(m_needle, narrowing);
 }
 

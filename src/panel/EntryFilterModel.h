@@ -2,7 +2,7 @@
 #pragma once
 
 #include "EntryListModel.h"
-#include "FoldedRowText.h"
+#include "model/FoldedRowText.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

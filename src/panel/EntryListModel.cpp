@@ -1,58 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryListModel.h"
 
-#include "model/HostsParser.h"
-#include "model/SlotHashTable.h"
-
-#include <QHashFunctions>
-
-#include <algorithm>
-#include <functional>
-
-namespace {
-
-// Marks the elements of `sequence` that form one longest strictly increasing subsequence, in O(n log n); every
-// element when the whole sequence increases, as it mostly does, without the work. Rows on it keep their places;
-// every other surviving row moves.
-std::vector<bool> longestIncreasingRun(const std::vector<int> &sequence)
-{
-    const std::size_t n = sequence.size();
-    if (std::adjacent_find(sequence.begin(), sequence.end(), std::greater_equal<int>()) == sequence.end())
-        return std::vector<bool>(n, true);
-    std::vector<int> tails; // tails[k]: index of the smallest last element of a run of length k+1
-    std::vector<int> previous(n, -1);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto place = std::lower_bound(tails.begin(), tails.end(), sequence[i],
-                                            [&](int tail, int value) { return sequence[std::size_t(tail)] < value; });
-        if (place != tails.begin())
-            previous[i] = *(place - 1);
-        if (place == tails.end())
-            tails.push_back(int(i));
-        else
-            *place = int(i);
-    }
-    std::vector<bool> onRun(n, false);
-    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[std::size_t(i)])
-        onRun[std::size_t(i)] = true;
-    return onRun;
-}
-
-quint32 lineKey(QStringView line)
-{
-    return quint32(qHash(line));
-}
-
-// For each slot of a document with `slotCount` slots, its place in `list`, or -1.
-std::vector<int> positionsOf(const std::vector<HostsDocument::Slot> &list, qsizetype slotCount)
-{
-    std::vector<int> position(size_t(slotCount), -1);
-    for (size_t i = 0; i < list.size(); ++i)
-        position[list[i]] = int(i);
-    return position;
-}
-
-} // namespace
-
 EntryListModel::EntryListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -67,21 +15,23 @@ void EntryListModel::setStore(HostsStore *store)
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
-    // The rows refer to the previous store's document.
-    replaceAll({});
     m_store = store;
     if (m_store) {
-        connect(m_store, &HostsStore::entryMoved, this, &EntryListModel::moveRow);
-        connect(m_store, &HostsStore::entryRemoved, this, &EntryListModel::removeRow);
-        connect(m_store, &HostsStore::entryInserted, this, &EntryListModel::insertRow);
-        connect(m_store, &HostsStore::documentReplaced, this, &EntryListModel::follow);
-        connect(m_store, &QObject::destroyed, this, [this] {
-            beginResetModel();
-            m_rows.clear();
-            endResetModel();
+        connect(m_store, &HostsStore::entryMoved, this,
+                [this](DisplayRows::List list, const QUuid &id, int from, int to) {
+                    m_rows.entryMoved(list, id, from, to, *this);
+                });
+        connect(m_store, &HostsStore::entryRemoved, this, [this](DisplayRows::List list, const QUuid &id, int row) {
+            m_rows.entryRemoved(list, id, row, *this);
         });
+        connect(m_store, &HostsStore::entryInserted, this, [this](DisplayRows::List list, const QUuid &id, int row) {
+            m_rows.entryInserted(list, id, row, *this);
+        });
+        connect(m_store, &HostsStore::documentReplaced, this,
+                [this](const HostsDocument &previous) { m_rows.follow(previous, *this); });
+        connect(m_store, &QObject::destroyed, this, [this] { m_rows.clear(*this); });
     }
-    replaceAll(storeRows());
+    m_rows.show(m_store, list(), *this);
     emit storeChanged();
 }
 
@@ -90,99 +40,42 @@ void EntryListModel::setKind(Kind kind)
     if (m_kind == kind)
         return;
     m_kind = kind;
-    replaceAll(storeRows());
+    m_rows.show(m_store, list(), *this);
     emit kindChanged();
 }
 
-HostsDocument::List EntryListModel::list() const
+DisplayRows::List EntryListModel::list() const
 {
-    return m_kind == Kind::Custom ? HostsDocument::List::Custom : HostsDocument::List::System;
-}
-
-std::vector<EntryListModel::Slot> EntryListModel::storeRows() const
-{
-    if (!m_store)
-        return {};
-    const HostsDocument &document = m_store->document();
-    return m_kind == Kind::Custom ? document.customOrder() : document.systemSlots();
+    return m_kind == Kind::Custom ? DisplayRows::List::Custom : DisplayRows::List::System;
 }
 
 int EntryListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_store || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        !m_rows.hasEntry(index.row()))
         return {};
-    const auto [document, slot] = sourceOf(index.row());
-    if (!document || slot >= Slot(document->slotCount()))
-        return {};
+    const int row = index.row();
     switch (role) {
     case EntryIdRole:
-        return document->id(slot);
+        return m_rows.id(row);
     case Qt::DisplayRole:
-        return document->firstHostname(slot).toString();
+        return m_rows.firstHostname(row).toString();
     case IpRole:
-        return document->ip(slot).toString();
+        return m_rows.ip(row).toString();
     case HostnamesRole:
-        return document->hostnames(slot);
+        return m_rows.hostnames(row);
     case IsEnabledRole:
-        return document->isEnabled(slot);
+        return m_rows.isEnabled(row);
     case IsSystemRole:
-        return document->isSystem(slot);
+        return m_rows.isSystem(row);
     default:
         return {};
     }
-}
-
-EntryListModel::RowSource EntryListModel::sourceOf(int row) const
-{
-    const Slot slot = m_rows[size_t(row)];
-    if (slot & previousBit)
-        return {m_previous, slot & ~previousBit};
-    return {&m_store->document(), slot};
-}
-
-EntryListModel::RowTexts EntryListModel::textsAt(int row) const
-{
-    const auto [document, slot] = sourceOf(row);
-    const EntryFields fields = document->fields(slot);
-    return RowTexts{fields.ip, fields.hosts};
-}
-
-std::optional<QStringView> EntryListModel::fieldsTextAt(int row) const
-{
-    const auto [document, slot] = sourceOf(row);
-    const std::optional<QStringView> line = document->raw(slot);
-    return line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt;
-}
-
-void EntryListModel::visitInDocumentOrder(
-    const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const
-{
-    if (!m_store)
-        return;
-    // Slots number a document's entries in the order of their lines, those added after them: placed by
-    // slot, the rows come out in that order without a sort.
-    const HostsDocument &document = m_store->document();
-    std::vector<int> rowOfSlot(std::size_t(document.slotCount()), -1);
-    std::vector<int> previous;
-    for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row] & previousBit)
-            previous.push_back(int(row));
-        else
-            rowOfSlot[m_rows[row]] = int(row);
-    }
-    for (Slot slot = 0; slot < rowOfSlot.size(); ++slot) {
-        if (const int row = rowOfSlot[slot]; row >= 0) {
-            const std::optional<QStringView> line = document.raw(slot);
-            visit(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
-        }
-    }
-    for (const int row : previous)
-        visit(row, fieldsTextAt(row));
 }
 
 QHash<int, QByteArray> EntryListModel::roleNames() const
@@ -194,292 +87,17 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {IsSystemRole, "isSystem"}};
 }
 
-bool EntryListModel::showsEntry(int row, const QUuid &id) const
-{
-    return row >= 0 && size_t(row) < m_rows.size() && !(m_rows[size_t(row)] & previousBit) &&
-           m_store->document().id(m_rows[size_t(row)]) == id;
-}
-
-void EntryListModel::moveRow(HostsDocument::List list, const QUuid &id, int from, int to)
-{
-    if (list != this->list())
-        return;
-    if (!showsEntry(from, id) || to < 0 || size_t(to) >= m_rows.size()) {
-        follow(m_store->document()); // out of step: fall back to comparing
-        return;
-    }
-    if (from != to) {
-        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-        const Slot slot = m_rows[size_t(from)];
-        m_rows.erase(m_rows.begin() + from);
-        m_rows.insert(m_rows.begin() + to, slot);
-        endMoveRows();
-    }
-    emit dataChanged(index(to), index(to), {IsEnabledRole});
-}
-
-void EntryListModel::removeRow(HostsDocument::List list, const QUuid &id, int row)
-{
-    if (list != this->list())
-        return;
-    if (!showsEntry(row, id)) {
-        follow(m_store->document());
-        return;
-    }
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
-}
-
-void EntryListModel::insertRow(HostsDocument::List list, const QUuid &id, int row)
-{
-    if (list != this->list())
-        return;
-    const std::optional<Slot> slot = m_store->document().find(id);
-    if (!slot || row < 0 || size_t(row) > m_rows.size()) {
-        follow(m_store->document());
-        return;
-    }
-    beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, *slot);
-    endInsertRows();
-}
-
 void EntryListModel::update()
 {
-    if (!m_store) {
-        replaceAll({});
-        return;
-    }
-    follow(m_store->document());
+    m_rows.update(*this);
 }
 
-// Brings the rows, which show `from`, in line with the store's document. Within one document rows are
-// followed by their slots; into a replaced one by their lines, since ids are new on every load: a row whose
-// mapping reads as before keeps its item under the new id.
-void EntryListModel::follow(const HostsDocument &from)
+void EntryListModel::changed(int first, int last, Change change)
 {
-    std::vector<Slot> next = storeRows();
-    const bool sameDocument = &from == &m_store->document();
-    std::vector<int> targets = sameDocument ? targetsBySlot(next) : targetsByLine(from, next);
-    if (std::none_of(targets.begin(), targets.end(), [](int t) { return t >= 0; })) {
-        replaceAll(std::move(next));
-        return;
-    }
-    if (!sameDocument)
-        takeOver(from, next, targets);
-    removeVanished(targets);
-    arrange(next, targets);
-    m_previous = nullptr;
-}
-
-std::vector<int> EntryListModel::targetsBySlot(const std::vector<Slot> &next) const
-{
-    const std::vector<int> position = positionsOf(next, m_store->document().slotCount());
-    std::vector<int> targets(m_rows.size(), -1);
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row] < position.size())
-            targets[row] = position[m_rows[row]];
-    }
-    return targets;
-}
-
-// For each row the entry of the new list whose line reads the same, each taken once; -1 where none does.
-// The two documents' lines are matched in file order, as two versions of a file are compared: from the
-// start and from the end as far as they agree, those between at the same places, and only what is left
-// through a table of their lines. Most reloads read the file as it was, or with a few lines changed in place
-// (an apply), added or taken away (another program), and then the walks go through both texts from start
-// to end once. Matched in display order, each comparison waited for memory at four places.
-std::vector<int> EntryListModel::targetsByLine(const HostsDocument &from, const std::vector<Slot> &next) const
-{
-    const HostsDocument &to = m_store->document();
-    // Entries read from the file come first, in the order of their lines; added ones have no line.
-    const auto linesEnd = [](const HostsDocument &document) {
-        Slot end = Slot(document.slotCount());
-        while (end > 0 && !document.raw(end - 1))
-            --end;
-        return end;
-    };
-    const Slot fromEnd = linesEnd(from);
-    const Slot toEnd = linesEnd(to);
-    const std::vector<int> position = positionsOf(next, to.slotCount());
-    std::vector<int> targets(m_rows.size(), -1);
-    // Parsed from one text, as on a reload of an unchanged file, every entry read from it has the same slot
-    // and line in both.
-    if (from.text().isSharedWith(to.text())) {
-        for (size_t row = 0; row < m_rows.size(); ++row) {
-            if (m_rows[row] < std::min(fromEnd, toEnd))
-                targets[row] = position[m_rows[row]];
-        }
-        return targets;
-    }
-
-    std::vector<int> matched(size_t(from.slotCount()), -1); // a slot of `from` -> the slot of `to` reading the same
-    std::vector<bool> taken(size_t(to.slotCount()), false);
-    const auto match = [&](Slot a, Slot b) {
-        if (matched[a] >= 0 || taken[b] || from.raw(a) != to.raw(b))
-            return false;
-        matched[a] = int(b);
-        taken[b] = true;
-        return true;
-    };
-    Slot head = 0;
-    while (head < fromEnd && head < toEnd && match(head, head))
-        ++head;
-    Slot a = fromEnd;
-    Slot b = toEnd;
-    while (a > head && b > head && match(a - 1, b - 1))
-        --a, --b;
-    for (Slot i = head; i < a && i < b; ++i)
-        match(i, i);
-
-    // The rest by their lines, in a table of 8-byte cells, far smaller and faster than a QMultiHash of views.
-    std::vector<SlotHashTable::Pair> unmatched;
-    for (Slot slot = head; slot < b; ++slot) {
-        if (!taken[slot])
-            unmatched.push_back({lineKey(*to.raw(slot)), slot});
-    }
-    if (!unmatched.empty()) {
-        SlotHashTable byLine;
-        byLine.build(std::move(unmatched));
-        for (Slot slot = head; slot < a && byLine.size() > 0; ++slot) {
-            if (matched[slot] >= 0)
-                continue;
-            const QStringView line = *from.raw(slot);
-            const quint32 key = lineKey(line);
-            // Of equal lines, the first in the file, which keeps the order of repeated lines.
-            int first = -1;
-            byLine.anyOf(key, [&](Slot other) {
-                if ((first < 0 || int(other) < first) && to.raw(other) == line)
-                    first = int(other);
-                return false;
-            });
-            if (first >= 0) {
-                matched[slot] = first;
-                byLine.remove(key, Slot(first));
-            }
-        }
-    }
-
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (const int slot = matched[m_rows[row]]; slot >= 0)
-            targets[row] = position[size_t(slot)];
-    }
-    return targets;
-}
-
-// Rows with a target take over its entry, announced as a change of id (and of state where that differs);
-// the others keep referring to `from` until they are removed.
-void EntryListModel::takeOver(const HostsDocument &from, const std::vector<Slot> &next, const std::vector<int> &targets)
-{
-    const HostsDocument &to = m_store->document();
-    m_previous = &from;
-    std::vector<bool> stateChanged(m_rows.size(), false);
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (targets[row] < 0) {
-            m_rows[row] |= previousBit;
-            continue;
-        }
-        const Slot slot = next[size_t(targets[row])];
-        stateChanged[row] = from.isEnabled(m_rows[row]) != to.isEnabled(slot);
-        m_rows[row] = slot;
-    }
-    for (size_t first = 0; first < m_rows.size(); ++first) {
-        if (targets[first] < 0)
-            continue;
-        size_t last = first;
-        bool anyStateChanged = stateChanged[first];
-        while (last + 1 < m_rows.size() && targets[last + 1] >= 0) {
-            ++last;
-            anyStateChanged = anyStateChanged || stateChanged[last];
-        }
-        emit dataChanged(index(int(first)), index(int(last)),
-                         anyStateChanged ? QList<int>{EntryIdRole, IsEnabledRole} : QList<int>{EntryIdRole});
-        first = last;
-    }
-}
-
-void EntryListModel::replaceAll(std::vector<Slot> next)
-{
-    if (m_rows.empty() && next.empty())
-        return;
-    if (m_rows.empty()) {
-        beginInsertRows({}, 0, int(next.size()) - 1);
-        m_rows = std::move(next);
-        endInsertRows();
-    } else if (next.empty()) {
-        beginRemoveRows({}, 0, int(m_rows.size()) - 1);
-        m_rows.clear();
-        endRemoveRows();
-    } else {
-        beginResetModel();
-        m_rows = std::move(next);
-        endResetModel();
-    }
-}
-
-// Removes the rows without a target, one contiguous run at a time, from the end.
-void EntryListModel::removeVanished(std::vector<int> &targets)
-{
-    for (qsizetype last = qsizetype(m_rows.size()) - 1; last >= 0;) {
-        if (targets[size_t(last)] >= 0) {
-            --last;
-            continue;
-        }
-        qsizetype first = last;
-        while (first > 0 && targets[size_t(first - 1)] < 0)
-            --first;
-        beginRemoveRows({}, int(first), int(last));
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
-        targets.erase(targets.begin() + first, targets.begin() + last + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
-}
-
-// Puts the surviving rows into the new order and inserts the new ones. The surviving rows on a longest run
-// already in new order stay; each other survivor moves once, right behind the row that precedes it in the
-// new list, and each run of new entries is inserted there in one go.
-void EntryListModel::arrange(const std::vector<Slot> &next, const std::vector<int> &targets)
-{
-    const std::vector<bool> onRun = longestIncreasingRun(targets);
-
-    // For each position of the new list: -1 for a new entry, 0 for a survivor that moves, 1 for one that stays.
-    std::vector<signed char> kind(next.size(), -1);
-    for (size_t row = 0; row < targets.size(); ++row)
-        kind[size_t(targets[row])] = onRun[row] ? 1 : 0;
-
-    qsizetype cursor = -1; // the current row of the entry placed last
-    for (qsizetype t = 0; t < qsizetype(next.size()); ++t) {
-        const signed char what = kind[size_t(t)];
-        const Slot slot = next[size_t(t)];
-        if (what == 1) {
-            qsizetype row = cursor + 1;
-            while (m_rows[size_t(row)] != slot)
-                ++row;
-            cursor = row;
-        } else if (what == 0) {
-            const qsizetype from = std::find(m_rows.begin(), m_rows.end(), slot) - m_rows.begin();
-            const qsizetype to = cursor + 1;
-            if (from == to) {
-                cursor = to;
-            } else {
-                beginMoveRows({}, int(from), int(from), {}, int(to));
-                m_rows.erase(m_rows.begin() + from);
-                m_rows.insert(m_rows.begin() + (from > to ? to : to - 1), slot);
-                endMoveRows();
-                cursor = from > to ? to : cursor;
-            }
-        } else {
-            qsizetype end = t + 1;
-            while (end < qsizetype(next.size()) && kind[size_t(end)] == -1)
-                ++end;
-            const qsizetype at = cursor + 1;
-            beginInsertRows({}, int(at), int(at + end - t - 1));
-            m_rows.insert(m_rows.begin() + at, next.begin() + t, next.begin() + end);
-            endInsertRows();
-            cursor = at + (end - t) - 1;
-            t = end - 1;
-        }
-    }
+    QList<int> roles;
+    if (change != Change::State)
+        roles << EntryIdRole;
+    if (change != Change::Entry)
+        roles << IsEnabledRole;
+    emit dataChanged(index(first), index(last), roles);
 }

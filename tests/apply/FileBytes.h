@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QTest>
 
 // The bytes of the file at `path`; empty when it cannot be read.
 inline QByteArray readBytes(const QString &path)
@@ -13,9 +12,9 @@ inline QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void writeBytes(const QString &path, const QByteArray &content)
+// Replaces the content of the file at `path`; false when it could not be written whole.
+[[nodiscard]] inline bool writeBytes(const QString &path, const QByteArray &content)
 {
     QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(content), content.size());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }

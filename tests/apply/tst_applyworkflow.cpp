@@ -37,7 +37,7 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         // An earlier message, left by a failed load.
         QVERIFY(QFile::rename(hosts, hosts + u".away"_s));
@@ -73,14 +73,14 @@ private slots:
         QFETCH(bool, removed);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
         const QString staged = store->serialized();
         if (removed)
             QVERIFY(QFile::remove(hosts));
         else
-            writeBytes(hosts, onDisk);
+            QVERIFY(writeBytes(hosts, onDisk));
 
         ApplySignalLog log(*store);
         store->apply();
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, message);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         const bool launches = !step.first().startsWith(u'/');
         const auto store = fixture.makeStore(hosts, launches ? markingStep(fixture, step.first()) : step);
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -155,7 +155,7 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         HostsStoreEnvironment environment{.hostsPath = hosts,
                                           .backupsFolder = fixture.backupsFolder(),
                                           .writeCommand = markingStep(fixture, u"exec sleep 60"_s)};
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, message);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, content);
+        QVERIFY(writeBytes(hosts, content));
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"echo written"_s));
         QVERIFY(!store->lastError());
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -216,12 +216,12 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         QStringList history;
         for (int i = 0; i < 20; ++i) {
             history << u"hosts_2020-01-01_00.00.%1"_s.arg(i, 2, 10, QChar(u'0'));
-            writeBytes(fixture.backupsFolder() + u'/' + history.last(), "old " + QByteArray::number(i));
+            QVERIFY(writeBytes(fixture.backupsFolder() + u'/' + history.last(), "old " + QByteArray::number(i)));
         }
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 126"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -245,9 +245,9 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         // A file where the backups folder should be.
-        writeBytes(fixture.backupsFolder(), "in the way");
+        QVERIFY(writeBytes(fixture.backupsFolder(), "in the way"));
         const auto store = fixture.makeStore(hosts, markingStep(fixture, u"exit 0"_s));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
         const QString staged = store->serialized();
@@ -267,7 +267,7 @@ private slots:
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
         const QString release = fixture.filePath(u"release"_s);
-        writeBytes(hosts, original);
+        QVERIFY(writeBytes(hosts, original));
         const auto store = fixture.makeStore(
             hosts, markingStep(fixture, u"while [ ! -e '%1' ]; do sleep 0.02; done; exit 126"_s.arg(release)));
         QVERIFY(store->add(u"127.0.0.1"_s, {u"myapp.test"_s}));
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(log.names, QStringList());
         QVERIFY(store->isApplying());
 
-        writeBytes(release, "");
+        QVERIFY(writeBytes(release, ""));
         QVERIFY(waitForApply(*store));
         QCOMPARE(starts(fixture), 1);
         QCOMPARE(fixture.backups().size(), 1);

@@ -72,10 +72,10 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Vandrell/Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(QDir().mkpath(folder));
         for (const QString &name : present)
-            writeBytes(folder + u'/' + name, "old " + name.toUtf8());
+            QVERIFY(writeBytes(folder + u'/' + name, "old " + name.toUtf8()));
 
         const QString made = momentName;
         const std::optional<QString> error = backupCurrentFile(hosts, folder, moment);
@@ -115,10 +115,10 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(QDir().mkpath(folder));
         for (qsizetype i = 0; i < present.size(); ++i)
-            writeBytes(folder + u'/' + present[i], contents[i]);
+            QVERIFY(writeBytes(folder + u'/' + present[i], contents[i]));
 
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
         QStringList expected = present;
@@ -146,7 +146,7 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(QDir().mkpath(folder));
         const QString newest = backupNames(u"2020-01-01"_s, 1).first();
         const QByteArray newestPath = QFile::encodeName(folder + u'/' + newest);
@@ -155,7 +155,7 @@ private slots:
         } else if (kind == u"zero") {
             QCOMPARE(symlink("/dev/zero", newestPath.constData()), 0);
         } else {
-            writeBytes(dir.filePath(u"copy"_s), hostsText);
+            QVERIFY(writeBytes(dir.filePath(u"copy"_s), hostsText));
             QCOMPARE(symlink(QFile::encodeName(dir.filePath(u"copy"_s)).constData(), newestPath.constData()), 0);
         }
 
@@ -174,7 +174,7 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QByteArray awkward = "\xEF\xBB\xBF# bom\r\n10.0.0.5 a.test\n\xFF not UTF-8\n\n\n";
-        writeBytes(hosts, awkward);
+        QVERIFY(writeBytes(hosts, awkward));
         const QString folder = dir.filePath(u"a/b/c"_s);
         const QString made = momentName;
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
@@ -186,11 +186,11 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
         const QString first = entries(folder).value(0);
         QCOMPARE(first, momentName);
-        writeBytes(hosts, "changed\n");
+        QVERIFY(writeBytes(hosts, "changed\n"));
 
         const std::optional<QString> error = backupCurrentFile(hosts, folder, moment.addMSecs(999));
         QVERIFY(error);
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, folderName);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        writeBytes(dir.filePath(u"hosts"_s), hostsText);
+        QVERIFY(writeBytes(dir.filePath(u"hosts"_s), hostsText));
         const QString folder = folderName.isEmpty() ? QString() : dir.filePath(folderName);
         const QString made = momentName;
         const std::optional<QString> error = backupCurrentFile(dir.filePath(hostsName), folder, moment);
@@ -233,13 +233,14 @@ private slots:
         QTemporaryDir dir;
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(QDir().mkpath(folder));
         // The second oldest name is a folder with a file in it: deleting it fails, the oldest goes all the same.
         const QStringList present = backupNames(u"2020-01-01"_s, 21);
-        for (const QString &name : present)
-            name == present[1] ? void(QDir().mkpath(folder + u'/' + name + u"/inside"_s))
-                               : writeBytes(folder + u'/' + name, "old");
+        for (const QString &name : present) {
+            QVERIFY(name == present[1] ? QDir().mkpath(folder + u'/' + name + u"/inside"_s)
+                                       : writeBytes(folder + u'/' + name, "old"));
+        }
 
         const QString made = momentName;
         QVERIFY(!backupCurrentFile(hosts, folder, moment));
@@ -258,11 +259,11 @@ private slots:
                                                       QFile::ReadOther | QFile::ExeOther));
         const QString hosts = dir.filePath(u"hosts"_s);
         const QString folder = dir.filePath(u"Backups"_s);
-        writeBytes(hosts, hostsText);
+        QVERIFY(writeBytes(hosts, hostsText));
         QVERIFY(QDir().mkpath(folder));
         const QStringList present = backupNames(u"2020-01-01"_s, 21);
         for (const QString &name : present)
-            writeBytes(folder + u'/' + name, "old");
+            QVERIFY(writeBytes(folder + u'/' + name, "old"));
 
         const uid_t nobody = 65534;
         if (geteuid() == 0)

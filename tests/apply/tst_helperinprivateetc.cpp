@@ -265,7 +265,7 @@ private slots:
     void init()
     {
         QFile::remove(hostsPath);
-        writeBytes(hostsPath, oldFile);
+        QVERIFY(writeBytes(hostsPath, oldFile));
         QVERIFY(QFile::setPermissions(hostsPath,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     }
@@ -426,7 +426,7 @@ private slots:
     {
         QTemporaryDir outside;
         const QString target = outside.filePath(u"hosts"_s);
-        writeBytes(target, oldFile);
+        QVERIFY(writeBytes(target, oldFile));
         QVERIFY(QFile::remove(hostsPath));
         QVERIFY(QFile::link(target, hostsPath));
         const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
@@ -518,7 +518,7 @@ private slots:
         if (const QString missing = straceMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         QTemporaryDir outside;
-        writeBytes(outside.filePath(u"hosts"_s), oldFile);
+        QVERIFY(writeBytes(outside.filePath(u"hosts"_s), oldFile));
         QVERIFY(run(
             {u"/bin/sh"_s, u"-c"_s, u"cd /etc && mkdir -m 755 net && mv hosts net/hosts && ln -s net/hosts hosts"_s}));
         bool swapped = false;
@@ -718,8 +718,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString tool = dir.filePath(u"resolvectl"_s);
-        writeBytes(tool, "#!/bin/sh\ncat /proc/self/status > " + QFile::encodeName(dir.filePath(u"status"_s)) +
-                             "\nexec ls /proc/self/fd > " + QFile::encodeName(dir.filePath(u"descriptors"_s)) + "\n");
+        QVERIFY(writeBytes(tool, "#!/bin/sh\ncat /proc/self/status > " + QFile::encodeName(dir.filePath(u"status"_s)) +
+                                     "\nexec ls /proc/self/fd > " + QFile::encodeName(dir.filePath(u"descriptors"_s)) +
+                                     "\n"));
         QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QStringList undo;
         const auto undoMounts = qScopeGuard([&] {
@@ -772,7 +773,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString mounted = dir.filePath(u"hosts"_s);
-        writeBytes(mounted, oldFile);
+        QVERIFY(writeBytes(mounted, oldFile));
         QVERIFY(run({u"mount"_s, u"--bind"_s, mounted, hostsPath}));
         const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
         const QStringList left = leftovers();
@@ -795,7 +796,7 @@ private slots:
     void refusesAFileChangedSinceItWasLoaded()
     {
         QFETCH(QByteArray, onDisk);
-        writeBytes(hostsPath, onDisk);
+        QVERIFY(writeBytes(hostsPath, onDisk));
         const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
         QCOMPARE(done.answer, "conflict\n"_ba);
         QCOMPARE(done.status, 6);
@@ -888,7 +889,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString textFile = dir.filePath(u"text"_s);
-        writeBytes(textFile, newFile);
+        QVERIFY(writeBytes(textFile, newFile));
         const QString folder = QFileInfo(PrivilegedWriter::helperProgram()).path();
         QVERIFY(run({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"vandrell-no-helper"_s, folder}));
         QProcess driver;
@@ -925,7 +926,7 @@ private slots:
         const QStringList mount{u"mount"_s, u"-o"_s, u"noauto_da_alloc"_s, device, mounted};
         QVERIFY(run(mount));
 
-        writeBytes(mounted + u"/hosts"_s, oldFile);
+        QVERIFY(writeBytes(mounted + u"/hosts"_s, oldFile));
         QVERIFY(run({u"sync"_s, u"--file-system"_s, mounted + u"/hosts"_s}));
         QVERIFY(run({u"mount"_s, u"--bind"_s, mounted, u"/etc"_s}));
         const HelperRun done = runHelper(PrivilegedWriter::helperProgram(), oldFile, newFile);
@@ -973,16 +974,16 @@ private slots:
         const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
         // Removed however the case ends, so that a failed case leaves no rule to the next.
         const auto removeRules = qScopeGuard([&] { QFile::remove(rules); });
-        writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == \"" +
-                              allowedAction.toUtf8() +
-                              "\" && subject.user == \"nobody\")\n        return polkit.Result.YES;\n});\n");
+        QVERIFY(writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == \"" +
+                                      allowedAction.toUtf8() +
+                                      "\" && subject.user == \"nobody\")\n        return polkit.Result.YES;\n});\n"));
         QVERIFY2(waitForRules(allowedAction), "polkitd must take up the test rule");
 
         QTemporaryDir dir;
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                       QFile::ReadOther | QFile::ExeOther));
         const QString textFile = dir.filePath(u"text"_s);
-        writeBytes(textFile, newFile);
+        QVERIFY(writeBytes(textFile, newFile));
         QVERIFY(QFile::setPermissions(textFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         QProcess driver;
         driver.start(u"/usr/bin/setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,
@@ -1024,9 +1025,10 @@ private slots:
         const QString rules = u"/etc/polkit-1/rules.d/10-vandrell-test.rules"_s;
         const auto removeRules = qScopeGuard([&] { QFile::remove(rules); });
         if (!rule.isEmpty()) {
-            writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == "
-                              "\"org.vandrell.vandrell.write-hosts\" && subject.user == \"nobody\")\n        return " +
-                                  rule + ";\n});\n");
+            QVERIFY(writeBytes(rules, "polkit.addRule(function (action, subject) {\n    if (action.id == "
+                                      "\"org.vandrell.vandrell.write-hosts\" && subject.user == \"nobody\")\n"
+                                      "        return " +
+                                          rule + ";\n});\n"));
         }
         QVERIFY2(waitForAnswer(rule.isEmpty() ? 2 : 1), "polkitd must answer by the test's rules");
 
@@ -1041,8 +1043,8 @@ private slots:
         if (hidePkexecsWords) {
             const QString real = dir.filePath(u"pkexec"_s);
             const QString wrapper = dir.filePath(u"quiet-pkexec"_s);
-            writeBytes(real, {});
-            writeBytes(wrapper, "#!/bin/sh\n" + QFile::encodeName(real) + " \"$@\" 2>/dev/null\n");
+            QVERIFY(writeBytes(real, {}));
+            QVERIFY(writeBytes(wrapper, "#!/bin/sh\n" + QFile::encodeName(real) + " \"$@\" 2>/dev/null\n"));
             QVERIFY(QFile::setPermissions(wrapper,
                                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
             QVERIFY(run({u"mount"_s, u"--bind"_s, u"/usr/bin/pkexec"_s, real}));
@@ -1051,7 +1053,7 @@ private slots:
             undo.prepend(u"/usr/bin/pkexec"_s);
         }
         const QString textFile = dir.filePath(u"text"_s);
-        writeBytes(textFile, newFile);
+        QVERIFY(writeBytes(textFile, newFile));
         QVERIFY(QFile::setPermissions(textFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         QProcess driver;
         driver.start(u"/usr/bin/setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,

@@ -56,22 +56,22 @@ void makeOdd(Odd kind, const QString &path)
         break;
     case Odd::LinkToBackup: {
         const QString target = QFileInfo(path).dir().filePath(u"link-target"_s);
-        writeBytes(target, "10.0.0.5 a.test\n");
+        QVERIFY(writeBytes(target, "10.0.0.5 a.test\n"));
         QCOMPARE(symlink(QFile::encodeName(target).constData(), name.constData()), 0);
         break;
     }
     case Odd::OverTheLimit:
-        writeBytes(path, mappingsOfSize(200'000));
+        QVERIFY(writeBytes(path, mappingsOfSize(200'000)));
         break;
     case Odd::SparseHuge:
-        writeBytes(path, "10.0.0.5 a.test\n");
+        QVERIFY(writeBytes(path, "10.0.0.5 a.test\n"));
         QCOMPARE(truncate(name.constData(), 300'000'000), 0);
         break;
     case Odd::Nul:
-        writeBytes(path, QByteArray("127.0.0.1 localhost\n10.0.0.5 a.test\n# \0\n", 40));
+        QVERIFY(writeBytes(path, QByteArray("127.0.0.1 localhost\n10.0.0.5 a.test\n# \0\n", 40)));
         break;
     case Odd::AtTheLimit:
-        writeBytes(path, mappingsOfSize(199'999));
+        QVERIFY(writeBytes(path, mappingsOfSize(199'999)));
         break;
     }
 }
@@ -94,10 +94,10 @@ private slots:
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         for (const auto &[name, content] : threeBackups)
-            writeBytes(fixture.backupsFolder() + u'/' + name, content);
+            QVERIFY(writeBytes(fixture.backupsFolder() + u'/' + name, content));
         // Neither a backup nor counted: other files, and a name that only looks like one in another case.
-        writeBytes(fixture.backupsFolder() + u"/notes.txt"_s, "10.0.0.9 notes.test\n");
-        writeBytes(fixture.backupsFolder() + u"/Hosts_2027-01-01_00.00.00"_s, "");
+        QVERIFY(writeBytes(fixture.backupsFolder() + u"/notes.txt"_s, "10.0.0.9 notes.test\n"));
+        QVERIFY(writeBytes(fixture.backupsFolder() + u"/Hosts_2027-01-01_00.00.00"_s, ""));
 
         const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
         QStringList names;
@@ -136,7 +136,7 @@ private slots:
         QFETCH(std::optional<int>, mappingCount);
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
-        writeBytes(fixture.backupsFolder() + u'/' + name, content);
+        QVERIFY(writeBytes(fixture.backupsFolder() + u'/' + name, content));
         const QList<BackupFile> backups = listBackups(fixture.backupsFolder());
         QCOMPARE(backups.size(), 1);
         QCOMPARE(backups.first().takenAt.isValid(), hasTime);
@@ -169,7 +169,7 @@ private slots:
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         makeOdd(kind, fixture.backupsFolder() + u"/hosts_2026-12-18_14.03.12"_s);
-        writeBytes(fixture.backupsFolder() + u"/hosts_2026-12-18_14.03.02"_s, "10.0.0.5 a.test\n");
+        QVERIFY(writeBytes(fixture.backupsFolder() + u"/hosts_2026-12-18_14.03.02"_s, "10.0.0.5 a.test\n"));
 
         QList<BackupFile> backups;
         {
@@ -205,7 +205,7 @@ private slots:
         QFETCH(bool, restored);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, onDisk);
+        QVERIFY(writeBytes(hosts, onDisk));
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
         makeOdd(kind, backupPath);
         const auto store = fixture.makeStore(hosts, {});
@@ -254,9 +254,9 @@ private slots:
         QFETCH(QStringList, shown);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, onDisk);
+        QVERIFY(writeBytes(hosts, onDisk));
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
-        writeBytes(backupPath, backup);
+        QVERIFY(writeBytes(backupPath, backup));
         const auto store = fixture.makeStore(hosts, {});
         // An edit staged before the restore is replaced by it.
         QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
@@ -280,9 +280,9 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, onDisk);
+        QVERIFY(writeBytes(hosts, onDisk));
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
-        writeBytes(backupPath, onDisk);
+        QVERIFY(writeBytes(backupPath, onDisk));
         const auto store = fixture.makeStore(hosts, {});
         QVERIFY(store->add(u"127.0.0.1"_s, {u"staged.test"_s}));
         store->restoreBackup(backupPath);
@@ -302,10 +302,10 @@ private slots:
         QFETCH(QString, how);
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, onDisk);
+        QVERIFY(writeBytes(hosts, onDisk));
         const QString backupPath = fixture.filePath(u"hosts_2026-12-18_14.03.12"_s);
         if (how == u"invalid")
-            writeBytes(backupPath, readFixture(u"invalid-utf8.hosts"_s));
+            QVERIFY(writeBytes(backupPath, readFixture(u"invalid-utf8.hosts"_s)));
         else if (how == u"folder")
             QVERIFY(QDir().mkpath(backupPath));
         const auto store = fixture.makeStore(hosts, {});
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(store->order(), order);
 
         // A backup that reads clears the message.
-        writeBytes(fixture.filePath(u"good"_s), "10.0.0.9 z.test\n");
+        QVERIFY(writeBytes(fixture.filePath(u"good"_s), "10.0.0.9 z.test\n"));
         store->restoreBackup(fixture.filePath(u"good"_s));
         QVERIFY(!store->lastError());
     }
@@ -333,12 +333,12 @@ private slots:
     {
         VANDRELL_REQUIRE_PRIVATE_ETC();
         const QString hostsPath = u"/etc/hosts"_s;
-        writeBytes(hostsPath, onDisk);
+        QVERIFY(writeBytes(hostsPath, onDisk));
 
         ApplyFixture fixture;
         QVERIFY(QDir().mkpath(fixture.backupsFolder()));
         for (const auto &[name, content] : threeBackups)
-            writeBytes(fixture.backupsFolder() + u'/' + name, content);
+            QVERIFY(writeBytes(fixture.backupsFolder() + u'/' + name, content));
         const auto store = fixture.makeStore(hostsPath, fakePrivilegeStep(u"exec \"$@\""_s));
         const BackupFile chosen = listBackups(fixture.backupsFolder()).at(2);
         QCOMPARE(chosen.name, u"hosts_2025-01-02_09.00.00"_s);
@@ -362,12 +362,12 @@ private slots:
     {
         ApplyFixture fixture;
         const QString hosts = fixture.filePath(u"hosts"_s);
-        writeBytes(hosts, onDisk);
+        QVERIFY(writeBytes(hosts, onDisk));
         const QString backupPath = fixture.filePath(u"saved"_s);
-        writeBytes(backupPath, threeBackups[1].second);
+        QVERIFY(writeBytes(backupPath, threeBackups[1].second));
         const auto store = fixture.makeStore(hosts, fakePrivilegeStep(u"exit 126"_s));
         store->restoreBackup(backupPath);
-        writeBytes(hosts, onDisk + "10.0.0.8 other.test\n");
+        QVERIFY(writeBytes(hosts, onDisk + "10.0.0.8 other.test\n"));
 
         store->apply();
         QVERIFY(waitForApply(*store));

@@ -61,14 +61,14 @@ private slots:
         QCOMPARE(geteuid(), 0u);
         QVERIFY(m_programs.isValid());
         m_failing = m_programs.filePath(u"failing-tool"_s);
-        writeBytes(m_failing, "#!/bin/sh\necho \"injected failure of $0\" >&2\nexit 1\n"_ba);
+        QVERIFY(writeBytes(m_failing, "#!/bin/sh\necho \"injected failure of $0\" >&2\nexit 1\n"_ba));
         QVERIFY(QFile::setPermissions(m_failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                      QFile::ReadOther | QFile::ExeOther));
     }
 
     void init()
     {
-        writeBytes(hostsPath, oldFile);
+        QVERIFY(writeBytes(hostsPath, oldFile));
         // The write keeps the file's own mode: the one the retry expects.
         QVERIFY(QFile::setPermissions(hostsPath,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -156,7 +156,7 @@ private slots:
     void nulCharacterIsRefusedBeforeTheHelperStarts()
     {
         const QByteArray withNul = oldFile + "# left by a tool: \0 end\n"_ba;
-        writeBytes(hostsPath, withNul);
+        QVERIFY(writeBytes(hostsPath, withNul));
         m_store->load();
         QVERIFY(!m_store->lastError());
         m_store->toggle(entryId(u"api.test"_s));

@@ -75,11 +75,10 @@ FileState fileState(const QString &path)
 }
 
 // Replaces /etc/hosts by `content`, owned by nobody with mode 600, so that a write that does not keep the
-// file's own mode and owner shows.
-void prepareHosts(const QByteArray &content)
+// file's own mode and owner shows. False when that failed.
+[[nodiscard]] bool prepareHosts(const QByteArray &content)
 {
-    writeBytes(hostsPath, content);
-    QVERIFY(shell(u"chown 65534:65534 /etc/hosts && chmod 600 /etc/hosts"_s));
+    return writeBytes(hostsPath, content) && shell(u"chown 65534:65534 /etc/hosts && chmod 600 /etc/hosts"_s);
 }
 
 } // namespace
@@ -89,7 +88,7 @@ class TestWriteInPrivateEtc : public QObject {
 private slots:
     void initTestCase() { VANDRELL_REQUIRE_PRIVATE_ETC(); }
 
-    void init() { prepareHosts(original); }
+    void init() { QVERIFY(prepareHosts(original)); }
 
     void cleanup()
     {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FoldedRowText.h"
+#include "model/FoldedRowText.h"
 
-#include "EntryListModel.h"
-
+#include "model/DisplayRows.h"
 #include "model/EntrySearch.h"
 
 #include <algorithm>
@@ -12,10 +11,10 @@ namespace {
 constexpr std::size_t typicalRowBytes = 28;
 } // namespace
 
-void FoldedRowText::build(const EntryListModel &rows)
+void FoldedRowText::build(const DisplayRows &rows)
 {
     clear();
-    const std::size_t count = std::size_t(rows.rowCount());
+    const std::size_t count = std::size_t(rows.size());
     m_offsets.reserve(count + 1);
     m_rowOf.reserve(count);
     m_text.reserve(count * typicalRowBytes);
@@ -25,7 +24,7 @@ void FoldedRowText::build(const EntryListModel &rows)
         if (fields) {
             EntrySearch::appendFolded(m_text, *fields);
         } else {
-            const EntryListModel::RowTexts texts = rows.textsAt(row);
+            const DisplayRows::Texts texts = rows.texts(row);
             EntrySearch::appendFolded(m_text, texts.ip);
             for (QStringView hostname : texts.hostnames) {
                 m_text += ' ';

@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
-class EntryListModel;
+class DisplayRows;
 
 // The address and hostnames of every row of an entry list, case-folded into one UTF-8 text as the entry
 // search compares them (EntrySearch), so that a search runs through contiguous memory rather than through
 // each entry's strings. A row's text is its line from the address to the last hostname, with the separators
 // between them, which no search text holds; rows are kept apart by line feeds, in the order of the document
-// (EntryListModel::visitInDocumentOrder), the order its text is read in fastest. Hostnames and nearly every
+// (DisplayRows::visitInDocumentOrder), the order its text is read in fastest. Hostnames and nearly every
 // address are ASCII: half the memory of UTF-16.
 class FoldedRowText {
 public:
     bool isEmpty() const { return m_offsets.empty(); }
-    void build(const EntryListModel &rows);
+    void build(const DisplayRows &rows);
     void clear();
 
     // The rows that match `needle` (EntrySearch::needle), ascending. When `narrowing`, the needle holds the
