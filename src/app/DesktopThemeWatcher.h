@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 // Tells when the desktop may draw its bars in new colours: on Plasma, a new desktop theme (named in plasmarc
 // in the user's configuration folder, which Plasma follows by watching the file) or a new colour scheme
-// (announced on the session bus with KGlobalSettings' notifyChange, which KDE's own programs follow).
+// (announced on the session bus with KGlobalSettings' notifyChange, which KDE's own programs follow); on
+// LXQt, a new theme (named in lxqt/lxqt.conf there, which LXQt's panel follows the same way).
 class DesktopThemeWatcher : public QObject {
     Q_OBJECT
 public:
@@ -17,9 +20,15 @@ public:
     Q_SIGNAL void changed();
 
 private:
-    void followFile();
+    struct ThemeFile {
+        QString path;
+        QByteArray contents;
+    };
+
+    void watchWhatExists();
+    void followFiles();
 
     QFileSystemWatcher m_watcher;
-    QString m_path;
-    QByteArray m_contents;
+    QString m_folder;
+    std::vector<ThemeFile> m_files;
 };

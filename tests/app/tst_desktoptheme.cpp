@@ -52,6 +52,7 @@ private slots:
     void themeFileChanges_data();
     void themeFileChanges();
     void everyLaterChangeCounts();
+    void lxqtThemeFile();
     void colourSchemeSignal();
 
 private:
@@ -113,6 +114,21 @@ void TestDesktopTheme::everyLaterChangeCounts()
         writeInPlace(QStringLiteral("plasmarc"), darkTheme);
         QTRY_COMPARE(changed.count(), 2 * round + 2);
     }
+}
+
+void TestDesktopTheme::lxqtThemeFile()
+{
+    // LXQt's folder may come only after the program started, with the first theme chosen.
+    DesktopThemeWatcher watcher;
+    QSignalSpy changed(&watcher, &DesktopThemeWatcher::changed);
+    QVERIFY(QDir(configFolder()).mkpath(QStringLiteral("lxqt")));
+    replaceFile(QStringLiteral("lxqt/panel.conf"), "[General]\n");
+    replaceFile(QStringLiteral("lxqt/lxqt.conf"), "[General]\ntheme=dark\n");
+    QTRY_COMPARE(changed.count(), 1);
+    writeInPlace(QStringLiteral("lxqt/lxqt.conf"), "[General]\ntheme=Clearlooks\n");
+    QTRY_COMPARE(changed.count(), 2);
+    QTest::qWait(100);
+    QCOMPARE(changed.count(), 2);
 }
 
 void TestDesktopTheme::colourSchemeSignal()
