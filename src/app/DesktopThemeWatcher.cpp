@@ -21,36 +21,54 @@ QByteArray contentsOf(const QString &path)
 
 DesktopThemeWatcher::DesktopThemeWatcher(QObject *parent)
     : QObject(parent)
+    , m_folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
 {
     QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/KGlobalSettings"),
                                           QStringLiteral("org.kde.KGlobalSettings"), QStringLiteral("notifyChange"),
                                           this, SIGNAL(changed()));
 
-    // Only Plasma reads plasmarc; elsewhere the watch would wake the program for every file any program
-    // writes into the configuration folder.
-    if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"), Qt::CaseInsensitive))
+    // Each desktop's own file only: a watch on the configuration folder elsewhere would wake the program for
+    // every file any program writes there.
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (desktop.contains(QLatin1String("KDE"), Qt::CaseInsensitive))
+        m_files.push_back({QDir(m_folder).filePath(QStringLiteral("plasmarc")), {}});
+    if (desktop.contains(QLatin1String("LXQt"), Qt::CaseInsensitive))
+        m_files.push_back({QDir(m_folder).filePath(QStringLiteral("lxqt/lxqt.conf")), {}});
+    if (m_files.empty())
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    m_path = QDir(folder).filePath(QStringLiteral("plasmarc"));
-    m_contents = contentsOf(m_path);
-    // Plasma writes the file anew and renames it over the old one, which ends a watch on the file itself:
-    // the folder's watch sees the new file arrive, and the file's watch sees changes made in place.
-    if (QFileInfo::exists(folder))
-        m_watcher.addPath(folder);
-    if (QFileInfo::exists(m_path))
-        m_watcher.addPath(m_path);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DesktopThemeWatcher::followFile);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DesktopThemeWatcher::followFile);
+    for (ThemeFile &file : m_files)
+        file.contents = contentsOf(file.path);
+    watchWhatExists();
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DesktopThemeWatcher::followFiles);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DesktopThemeWatcher::followFiles);
 }
 
-void DesktopThemeWatcher::followFile()
+void DesktopThemeWatcher::watchWhatExists()
 {
-    if (QFileInfo::exists(m_path) && !m_watcher.files().contains(m_path))
-        m_watcher.addPath(m_path);
-    // Other programs write their own files into the same folder: only a change of this file counts.
-    QByteArray contents = contentsOf(m_path);
-    if (contents == m_contents)
-        return;
-    m_contents = std::move(contents);
-    emit changed();
+    // Plasma and LXQt write a file anew and rename it over the old one, which ends a watch on the file
+    // itself: the folder's watch sees the new file arrive, and the file's watch sees changes made in place.
+    // The configuration folder's watch also sees a folder of a file arrive.
+    QStringList paths{m_folder};
+    for (const ThemeFile &file : m_files)
+        paths << QFileInfo(file.path).path() << file.path;
+    for (const QString &path : std::as_const(paths)) {
+        if (QFileInfo::exists(path) && !m_watcher.files().contains(path) && !m_watcher.directories().contains(path))
+            m_watcher.addPath(path);
+    }
+}
+
+void DesktopThemeWatcher::followFiles()
+{
+    watchWhatExists();
+    // Other programs write their own files into the same folders: only a change of these files counts.
+    bool any = false;
+    for (ThemeFile &file : m_files) {
+        QByteArray contents = contentsOf(file.path);
+        if (contents == file.contents)
+            continue;
+        file.contents = std::move(contents);
+        any = true;
+    }
+    if (any)
+        emit changed();
 }

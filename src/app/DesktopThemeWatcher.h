@@ -6,10 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 // Tells when the desktop may draw its bars in new colours: on Plasma, a new desktop theme (named in plasmarc
-// in the user's configuration folder, which Plasma follows by watching the file, and which is watched only
-// on Plasma) or a new colour scheme (announced on the session bus with KGlobalSettings' notifyChange, which
-// KDE's own programs follow).
+// in the user's configuration folder, which Plasma follows by watching the file) or a new colour scheme
+// (announced on the session bus with KGlobalSettings' notifyChange, which KDE's own programs follow); on
+// LXQt, a new theme (named in lxqt/lxqt.conf there, which LXQt's panel follows the same way). Each file is
+// watched only on its own desktop.
 class DesktopThemeWatcher : public QObject {
     Q_OBJECT
 public:
@@ -18,9 +21,15 @@ public:
     Q_SIGNAL void changed();
 
 private:
-    void followFile();
+    struct ThemeFile {
+        QString path;
+        QByteArray contents;
+    };
+
+    void watchWhatExists();
+    void followFiles();
 
     QFileSystemWatcher m_watcher;
-    QString m_path;
-    QByteArray m_contents;
+    QString m_folder;
+    std::vector<ThemeFile> m_files;
 };

@@ -59,19 +59,9 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     m_geometryCheck.setSingleShot(true);
     m_geometryCheck.setInterval(geometryRestMs);
     connect(&m_geometryCheck, &QTimer::timeout, this, [this] {
-        if (!isVisible() || m_geometryRetries >= geometryRetriesPerTarget)
-            return;
-        if (geometry() != m_target) {
+        if (isVisible() && geometry() != m_target && m_geometryRetries < geometryRetriesPerTarget) {
             ++m_geometryRetries;
             followPanelHeight();
-            return;
-        }
-        // Qt may take the window to be where it asked while the window manager has put it elsewhere.
-        const std::optional<QPoint> onServer = DesktopPlatform::serverPosition(*this);
-        if (m_mode == Mode::BesideTrayIcon && onServer && *onServer != m_target.topLeft()) {
-            ++m_geometryRetries;
-            DesktopPlatform::askPosition(*this, m_target.topLeft());
-            m_geometryCheck.start();
         }
     });
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})

@@ -210,8 +210,13 @@ void TrayItem::announceAfterThemeChange()
     // drawing through a switch of theme until the pointer passes over it: on a bar that turned from dark to
     // light the icon would stay light. Given again once Plasma has taken the new theme up, the same icon is
     // drawn anew in the new colours.
+    // A bar that draws the icon as it is given takes the new theme in its own time too: the glyph is drawn
+    // again to suit the bar as it is then.
     for (const int delay : announceAfterThemeChangeMs)
-        QTimer::singleShot(delay, this, [this] { m_icon.setIcon(m_icon.icon()); });
+        QTimer::singleShot(delay, this, [this] {
+            updateColour();
+            m_icon.setIcon(m_icon.icon());
+        });
 }
 
 void TrayItem::activate(QSystemTrayIcon::ActivationReason reason)

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -66,14 +65,6 @@ void watchInputFocus(QWindow &window, std::function<void(bool focused)> changed)
 // where it was pressed; X11 only. Some window managers (IceWM) leave the focus where it was when the desktop
 // is clicked, so a loss of focus does not tell of every click elsewhere.
 void watchClicksOutside(QWindow &window, std::function<void()> outside);
-
-// Where the X server has the window's top left corner, in Qt's coordinates; none off X11. Qt's geometry()
-// can keep the position it asked for where the window manager put the window elsewhere without a word
-// (i3 puts a floating window it maps again by the size of a title bar it does not draw).
-std::optional<QPoint> serverPosition(QWindow &window);
-// Asks the window manager to move the window to `position` (Qt's coordinates), even where Qt takes the
-// window to be there already.
-void askPosition(QWindow &window, const QPoint &position);
 
 // Opens a text file in the user's text editor without waiting for it; false when the desktop has no
 // program to open it with.

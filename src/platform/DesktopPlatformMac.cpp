@@ -46,13 +46,6 @@ void watchInputFocus(QWindow &, std::function<void(bool)>) {}
 
 void watchClicksOutside(QWindow &, std::function<void()>) {}
 
-std::optional<QPoint> serverPosition(QWindow &)
-{
-    return std::nullopt;
-}
-
-void askPosition(QWindow &, const QPoint &) {}
-
 // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
 bool openInTextEditor(const QString &path)
 {

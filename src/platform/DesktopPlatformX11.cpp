@@ -17,8 +17,6 @@
 #include <xcb/xinput.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -536,37 +534,6 @@ void watchClicksOutside(QWindow &window, std::function<void()> outside)
 {
     if (x11Connection())
         new ClickWatch(window, std::move(outside));
-}
-
-std::optional<QPoint> serverPosition(QWindow &window)
-{
-    xcb_connection_t *connection = x11Connection();
-    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
-    if (!screen || !window.handle() || !window.screen())
-        return std::nullopt;
-    const auto reply = owned(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), screen->root, 0, 0), nullptr));
-    if (!reply)
-        return std::nullopt;
-    // Qt keeps a screen's top left corner in device pixels and divides distances from it by its scale.
-    const QPoint origin = window.screen()->geometry().topLeft();
-    const qreal scale = window.screen()->devicePixelRatio();
-    return origin + QPoint(int(std::lround((reply->dst_x - origin.x()) / scale)),
-                           int(std::lround((reply->dst_y - origin.y()) / scale)));
-}
-
-void askPosition(QWindow &window, const QPoint &position)
-{
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window.handle() || !window.screen())
-        return;
-    const QPoint origin = window.screen()->geometry().topLeft();
-    const qreal scale = window.screen()->devicePixelRatio();
-    const std::array<uint32_t, 2> values{uint32_t(origin.x() + std::lround((position.x() - origin.x()) * scale)),
-                                         uint32_t(origin.y() + std::lround((position.y() - origin.y()) * scale))};
-    xcb_configure_window(connection, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                         values.data());
-    xcb_flush(connection);
 }
 
 bool openInTextEditor(const QString &path)

@@ -53,6 +53,7 @@ private slots:
     void themeFileChanges();
     void everyLaterChangeCounts();
     void themeFileIsPlasmasOnly();
+    void lxqtThemeFile();
     void colourSchemeSignal();
 
 private:
@@ -127,6 +128,23 @@ void TestDesktopTheme::themeFileIsPlasmasOnly()
     writeInPlace(QStringLiteral("plasmarc"), darkTheme);
     QTest::qWait(200);
     QCOMPARE(changed.count(), 0);
+}
+
+void TestDesktopTheme::lxqtThemeFile()
+{
+    // LXQt's folder may come only after the program started, with the first theme chosen.
+    qputenv("XDG_CURRENT_DESKTOP", "LXQt");
+    DesktopThemeWatcher watcher;
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    QSignalSpy changed(&watcher, &DesktopThemeWatcher::changed);
+    QVERIFY(QDir(configFolder()).mkpath(QStringLiteral("lxqt")));
+    replaceFile(QStringLiteral("lxqt/panel.conf"), "[General]\n");
+    replaceFile(QStringLiteral("lxqt/lxqt.conf"), "[General]\ntheme=dark\n");
+    QTRY_COMPARE(changed.count(), 1);
+    writeInPlace(QStringLiteral("lxqt/lxqt.conf"), "[General]\ntheme=Clearlooks\n");
+    QTRY_COMPARE(changed.count(), 2);
+    QTest::qWait(100);
+    QCOMPARE(changed.count(), 2);
 }
 
 void TestDesktopTheme::colourSchemeSignal()

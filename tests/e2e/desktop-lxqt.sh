@@ -2,7 +2,16 @@
 # The lxqt host of the desktop table (tests/e2e/desktops sources this file): LXQt 1.2's panel at the bottom
 # in its default light theme, run as startlxqt runs it (its defaults found through XDG_CONFIG_DIRS), with
 # openbox; its StatusNotifierItem host draws symbolic icons in their file's grey. The checks are those of
-# desktop-sni-bar.sh.
+# desktop-sni-bar.sh, with a switch to LXQt's dark theme and back while the program runs.
+
+# LXQt's panel follows the theme named in the user's lxqt.conf: "dark", or the default light one.
+lxqt_theme() {
+    case "$1" in
+    dark) lxqt_name=dark ;;
+    *) lxqt_name=$(sed -n 's/^theme=//p' /usr/share/lxqt/lxqt.conf) ;;
+    esac
+    printf '[General]\ntheme=%s\n' "$lxqt_name" >"$HOME/.config/lxqt/lxqt.conf"
+}
 
 lxqt_host() {
     name=lxqt edge=bottom step=0 panel=""
@@ -20,5 +29,5 @@ lxqt_host() {
     sleep 0.5
     # The task list stands between the launchers and the tray, in the left half of the bar.
     set -- $(geometry "$tray")
-    sni_bar_row LXQt "$tray" "0 $2 $(($3 / 2)) $4"
+    sni_bar_row LXQt "$tray" "0 $2 $(($3 / 2)) $4" lxqt_theme
 }

@@ -3,7 +3,8 @@
 # given them (tests/e2e/desktops sources this file; desktop-lxqt.sh and desktop-mate.sh start the bars):
 #   - the item names no icon, so that the host draws the program's pixels rather than the symbolic icon in
 #     its file's grey, and the icon stands out from the bar by at least 3:1 (WCAG), with the built icons
-#     where the host would find them by name, as an installed program has them;
+#     where the host would find them by name, as an installed program has them; where the row can switch
+#     the bar's theme while it runs, also in the dark theme and in the light one again;
 #   - a real click opens the panel beside the icon, clear of the bar, out of the bar's task list;
 #   - the panel keeps its edge when the apply bar appears;
 #   - the host's tooltip does not stand over the open panel;
@@ -102,10 +103,37 @@ sni_bar_tooltip_over_panel() {
     return 1
 }
 
+sni_bar_stands_out() {
+    [ "$(sni_bar_contrast $icon_rect | cut -d' ' -f1 | tr -d .)" -ge 300 ]
+}
+# The colour of the bar beside the icon.
+sni_bar_beside_icon() {
+    set -- $icon_rect
+    import -window root -crop "1x1+$(($1 - 3))+$(($2 + $4 / 2))" +repage -depth 8 -format '%[hex:p{0,0}]' info:
+}
+sni_bar_changed_from() {
+    [ "$(sni_bar_beside_icon)" != "$1" ]
+}
+# The bar switched to its dark theme and back while the program runs: the icon stands out again each time.
+sni_bar_follows_themes() {
+    for theme in dark light; do
+        before=$(sni_bar_beside_icon)
+        "$switch_theme" "$theme"
+        wait_for 100 sni_bar_changed_from "$before" || fail "the bar did not take its $theme theme"
+        wait_for 100 sni_bar_stands_out ||
+            fail "after a switch to the $theme theme the icon does not stand out: $(sni_bar_contrast $icon_rect)"
+        set -- $(sni_bar_contrast $icon_rect)
+        echo "icon: in the $theme theme, contrast $1:1 against the bar's #$2"
+        shoot_x "$theme-theme"
+    done
+    import -window root "$work/after.png"
+}
+
 # The row, once the bar runs: $1 names the desktop as its session does (XDG_CURRENT_DESKTOP), $2 is the
-# dock window holding the tray, $3 the rectangle of the bar's task list "X Y W H".
+# dock window holding the tray, $3 the rectangle of the bar's task list "X Y W H"; $4, where given, a
+# command that switches the bar to its dark or light theme (its argument) while it runs.
 sni_bar_row() {
-    desktop=$1 tray=$2 task_list=$3
+    desktop=$1 tray=$2 task_list=$3 switch_theme=${4:-}
     tray_rect=$(geometry "$tray")
     import -window root "$work/before.png"
 
@@ -126,6 +154,8 @@ sni_bar_row() {
     set -- $(sni_bar_contrast $icon_rect)
     echo "icon: at $icon_rect, contrast $1:1 against the bar's #$2"
     [ "$(echo "$1" | tr -d .)" -ge 300 ] || fail "the icon does not stand out from the bar: $1:1 against #$2"
+    [ -z "$switch_theme" ] || sni_bar_follows_themes
+
 
     sni_bar_open "a click on the icon"
     settle_x

@@ -69,11 +69,15 @@ xembed_wm_row() {
     xdotool key Escape
     wait_for 30 panel_closed_x || fail "Escape did not close the panel"
 
-    # Opened again by a click: where it opened the first time.
-    xembed_wm_open "a second click on the icon"
-    check_panel_x "opened again after the menu"
-    [ "$(geometry "$panel")" = "$opened" ] ||
-        fail "the panel opened at $(geometry "$panel") after the menu, not at $opened as before"
+    # Opened again by clicks: where it opened the first time, each time.
+    for opening in second third; do
+        xembed_wm_open "a $opening click on the icon"
+        check_panel_x "opened by a $opening click"
+        [ "$(geometry "$panel")" = "$opened" ] ||
+            fail "the panel opened at $(geometry "$panel") by a $opening click, not at $opened as before"
+        [ "$opening" = third ] || { xdotool key Escape && wait_for 30 panel_closed_x; } ||
+            fail "Escape did not close the panel"
+    done
     xdotool mousemove 300 300 click 1
     wait_for 30 panel_closed_x || fail "a click on the desktop did not close the panel"
 
