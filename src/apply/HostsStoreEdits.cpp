@@ -107,8 +107,11 @@ QString HostsStore::keptEditsMessage(qsizetype total, const StagedEdits::Outcome
 
 void HostsStore::noticeFileChange()
 {
-    if (m_isApplying)
+    // The write's own change, or another program's: seen to once the write has ended.
+    if (m_isApplying) {
+        m_changeNoticedDuringWrite = true;
         return;
+    }
     // Read unchanged, the file hands back the loaded text itself.
     std::optional<QString> text = readHostsFile(m_loadedDiskText);
     if (text && text->isSharedWith(m_loadedDiskText))

@@ -332,6 +332,29 @@ private slots:
         QVERIFY2(!store->isApplying(), "nothing is written");
     }
 
+    // A change another program made while the authentication dialog was open is reported once the dialog
+    // is dismissed, with the edits still staged.
+    void changeDuringADismissedApplyIsReported()
+    {
+        StoreFixture fixture(home);
+        const QString release = fixture.path() + u".release"_s;
+        const QString started = fixture.path() + u".started"_s;
+        const QStringList step = fakePrivilegeStep(
+            u"touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 126"_s.arg(started, release));
+        HostsStore store(HostsStoreEnvironment{
+            .hostsPath = fixture.path(), .backupsFolder = fixture.path() + u".backups"_s, .writeCommand = step});
+        stage(store, {u"off nas.home"_s});
+        store.apply();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000));
+        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        store.noticeFileChange();
+        QVERIFY2(!store.hasConflict(), "nothing is said while the write runs");
+        QFile(release).open(QIODevice::WriteOnly);
+        QVERIFY(QTest::qWaitFor([&] { return !store.isApplying(); }, 10000));
+        QVERIFY(store.hasConflict());
+        QVERIFY(store.hasUnsavedChanges());
+    }
+
     // A staged backup replaces the whole file, whatever another program made of it: it stays as it is.
     void stagedBackupCarriedOverWhole()
     {
