@@ -124,8 +124,3 @@ void HostsStore::noticeFileChange()
         setLastError(ApplyMessages::changedByAnotherApp());
     }
 }
-
-void HostsStore::reportNoTextEditor()
-{
-    setLastError(tr("No program is set to open text files."));
-}
