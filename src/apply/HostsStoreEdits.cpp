@@ -116,7 +116,8 @@ void HostsStore::noticeFileChange()
     std::optional<QString> text = readHostsFile(m_loadedDiskText);
     if (text && text->isSharedWith(m_loadedDiskText))
         return;
-    if (!hasUnsavedChanges()) {
+    // A store whose first load failed has nothing staged, though its empty model writes a line feed.
+    if (m_document.lineCount() == 0 || !hasUnsavedChanges()) {
         if (!text || !reloadWith(std::move(*text), {}))
             setLastError(tr("Could not read /etc/hosts"));
     } else if (!m_hasConflict) {

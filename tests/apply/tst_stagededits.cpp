@@ -332,6 +332,45 @@ private slots:
         QVERIFY2(!store->isApplying(), "nothing is written");
     }
 
+    // What the store does on hearing that the file may have changed: nothing while it holds what was
+    // loaded, a load with nothing staged, the conflict with edits staged.
+    void noticedFileChange()
+    {
+        StoreFixture fixture(home);
+        const auto store = fixture.makeStore();
+        SignalLog log(*store);
+        store->noticeFileChange();
+        QVERIFY2(log.names.isEmpty(), "the file unchanged, nothing happens");
+
+        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        store->noticeFileChange();
+        QCOMPARE(store->serialized().toUtf8(), "10.8.0.1 vpn.corp\n" + home);
+        QVERIFY(!store->hasConflict());
+
+        stage(*store, {u"off nas.home"_s});
+        const QString staged = store->serialized();
+        fixture.write(home);
+        store->noticeFileChange();
+        QVERIFY(store->hasConflict());
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(store->lastError().value_or(QString()),
+                 u"The hosts file was changed by another app. Choose Refresh from the menu to load the latest "
+                 u"version, then apply again."_s);
+    }
+
+    void noticedFileAfterAFailedFirstLoad()
+    {
+        StoreFixture fixture("");
+        QFile::remove(fixture.path());
+        const auto store = fixture.makeStore();
+        QVERIFY(store->lastError());
+        fixture.write(home);
+        store->noticeFileChange();
+        QVERIFY(!store->hasConflict());
+        QCOMPARE(store->lastError(), std::nullopt);
+        QCOMPARE(store->serialized().toUtf8(), home);
+    }
+
     // A change another program made while the authentication dialog was open is reported once the dialog
     // is dismissed, with the edits still staged.
     void changeDuringADismissedApplyIsReported()
