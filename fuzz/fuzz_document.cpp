@@ -220,6 +220,8 @@ void checkCarryingOver(HostsStore &store, const Fixture &fixture, const QByteArr
 {
     const QByteArray line = "# put here by another program\n";
     const QString staged = store.serialized();
+    require(store.document().serializedUtf8Size() == staged.toUtf8().size(),
+            "the size worked out from the edits is that of the text written");
     fixture.writeHostsFile(line + bytes);
     store.reloadKeepingEdits();
     require(!store.lastError().has_value(), "every edit is kept over a line added at the top");
@@ -229,6 +231,8 @@ void checkCarryingOver(HostsStore &store, const Fixture &fixture, const QByteArr
         expected.chop(1);
     require(store.serialized() == expected, "the edits land on the lines they were made on");
     require(store.baseline().toUtf8() == withOneFinalLineFeed(line + bytes), "the new file is the baseline");
+    require(store.document().serializedUtf8Size() == expected.toUtf8().size(),
+            "the size of edits carried over is that of the text written");
 }
 
 } // namespace
