@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -233,6 +234,51 @@ template<bool readsAfterwards> void add(benchmark::State &state, const QString &
     }
 }
 
+// Another program's change carried under three staged edits (a switch, a removal and an addition): each
+// iteration reads a copy of the file that gained or lost a line at its top, keeps the edits, and reads
+// everything the panel reads again; a plain load of the same change for comparison.
+template<bool keepsEdits> void reloadChanged(benchmark::State &state, const QString &path)
+{
+    QFile source(path);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("hosts"));
+    if (!source.open(QIODevice::ReadOnly) || !QFile::copy(path, copy)) {
+        state.SkipWithError("the hosts file could not be copied");
+        return;
+    }
+    const QByteArray original = source.readAll();
+    HostsStore store(environmentFor(copy));
+    if (!loadedOrSkipped(state, store))
+        return;
+    const QUuid switched = customEntryNearMiddle(store);
+    store.toggle(switched);
+    store.remove(customEntryNearMiddle(store) == switched ? QUuid() : customEntryNearMiddle(store));
+    store.add(QStringLiteral("127.0.0.1"), {QStringLiteral("vandrell-bench-added.test")});
+    readPanelValues(store);
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = !changed;
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write((changed ? QByteArray("# changed by another program\n") : QByteArray()) + original) < 0) {
+            state.SkipWithError("the copy could not be written");
+            break;
+        }
+        file.close();
+        state.ResumeTiming();
+        if constexpr (keepsEdits)
+            store.reloadKeepingEdits();
+        else
+            store.load();
+        readPanelValues(store);
+        if (store.lastError()) {
+            state.SkipWithError("an edit was not kept");
+            break;
+        }
+    }
+}
+
 // What a loaded store keeps allocated, measured around its construction.
 void storeMemory(benchmark::State &state, const QString &path)
 {
@@ -272,6 +318,8 @@ constexpr StoreBenchmark timedBenchmarks[] = {
     {"BM_Add", add<false>, 200},
     {"BM_LoadAndRead", loadAndRead},
     {"BM_AddAndRead", add<true>, 200},
+    {"BM_ReloadChanged", reloadChanged<false>, 20},
+    {"BM_ReloadKeepingEdits", reloadChanged<true>, 20},
 };
 constexpr StoreBenchmark memoryBenchmark{"BM_StoreMemory", storeMemory};
 

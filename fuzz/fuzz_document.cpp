@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the hosts file. What loads is written back unchanged (only its end normalised), every
 // mapping reads back from its own line, edits that are undone leave no trace and removed mappings leave no
-// line behind. What does not load changes nothing.
+// line behind, and staged edits carry over a line another program adds. What does not load changes nothing.
 #include "FuzzCheck.h"
 
 #include "model/HostsParser.h"
@@ -214,6 +214,27 @@ void checkRemovingEveryCustomMapping(HostsStore &store, const QString &text)
             "removing mappings drops exactly their lines");
 }
 
+// The staged removals carried over a line another program put at the top: every one is kept, and the text
+// is the staged one under that line. Nothing is written.
+void checkCarryingOver(HostsStore &store, const Fixture &fixture, const QByteArray &bytes)
+{
+    const QByteArray line = "# put here by another program\n";
+    const QString staged = store.serialized();
+    require(store.document().serializedUtf8Size() == staged.toUtf8().size(),
+            "the size worked out from the edits is that of the text written");
+    fixture.writeHostsFile(line + bytes);
+    store.reloadKeepingEdits();
+    require(!store.lastError().has_value(), "every edit is kept over a line added at the top");
+    // A staged text of no lines but its final line feed leaves the added line alone.
+    QString expected = QString::fromUtf8(line) + staged;
+    if (expected.endsWith(u"\n\n"))
+        expected.chop(1);
+    require(store.serialized() == expected, "the edits land on the lines they were made on");
+    require(store.baseline().toUtf8() == withOneFinalLineFeed(line + bytes), "the new file is the baseline");
+    require(store.document().serializedUtf8Size() == expected.toUtf8().size(),
+            "the size of edits carried over is that of the text written");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -240,5 +261,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkSwitching(store, text);
     checkAddingAndRemoving(store, text);
     checkRemovingEveryCustomMapping(store, text);
+    checkCarryingOver(store, fixture, bytes);
     return 0;
 }

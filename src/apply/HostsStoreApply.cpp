@@ -69,4 +69,6 @@ void HostsStore::endApply(std::optional<QString> failureMessage)
     if (failureMessage)
         setLastError(std::move(failureMessage));
     setApplying(false);
+    if (std::exchange(m_changeNoticedDuringWrite, false))
+        noticeFileChange();
 }

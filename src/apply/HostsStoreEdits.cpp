@@ -107,22 +107,21 @@ QString HostsStore::keptEditsMessage(qsizetype total, const StagedEdits::Outcome
 
 void HostsStore::noticeFileChange()
 {
-    if (m_isApplying)
+    // The write's own change, or another program's: seen to once the write has ended.
+    if (m_isApplying) {
+        m_changeNoticedDuringWrite = true;
         return;
+    }
     // Read unchanged, the file hands back the loaded text itself.
     std::optional<QString> text = readHostsFile(m_loadedDiskText);
     if (text && text->isSharedWith(m_loadedDiskText))
         return;
-    if (!hasUnsavedChanges()) {
+    // A store whose first load failed has nothing staged, though its empty model writes a line feed.
+    if (m_document.lineCount() == 0 || !hasUnsavedChanges()) {
         if (!text || !reloadWith(std::move(*text), {}))
             setLastError(tr("Could not read /etc/hosts"));
     } else if (!m_hasConflict) {
         setConflict(true);
         setLastError(ApplyMessages::changedByAnotherApp());
     }
-}
-
-void HostsStore::reportNoTextEditor()
-{
-    setLastError(tr("No program is set to open text files."));
 }

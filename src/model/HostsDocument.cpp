@@ -133,6 +133,7 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
     }
 
     document.m_idBase = makeEntryId();
+    document.m_textUtf8Size = previous.m_textUtf8Size;
     for (EntryRecord &record : document.m_records) {
         record.flags &= quint8(~(Removed | Enabled));
         if (record.flags & OriginalEnabled)

@@ -150,9 +150,9 @@ public:
     QString lineText(Slot slot) const;
     // Whether serialized() equals `text`, found without building it.
     bool writes(const QString &text) const;
-    // The UTF-8 size of serialized(), found without building it; counted no further than the first byte above
-    // `stopAbove` when that is not negative.
-    qsizetype serializedUtf8Size(qsizetype stopAbove = -1) const;
+    // The UTF-8 size of serialized(), found without building it: the size of the text parsed (counted on
+    // the first call), what each edit changed it by, and the empty lines at the end.
+    qsizetype serializedUtf8Size() const;
     // Whether the model still writes the text it was parsed from (end normalised), as far as the counts of
     // its edits tell.
     enum class Difference { None, Some, Unknown };
@@ -188,6 +188,7 @@ private:
     void takeRanksIfSameNames(const HostsDocument &previous);
     static std::optional<HostsDocument> reuse(HostsDocument &previous);
     bool hasEdits() const { return m_switchedParsed > 0 || m_removedParsed > 0 || !m_added.empty(); }
+    qsizetype writtenUtf8Size(Slot slot) const;
 
     // Display order.
     void rankAll(const QLocale &locale) const;
@@ -231,6 +232,10 @@ private:
     qsizetype m_switchedParsed = 0;
     qsizetype m_removedParsed = 0;
     qsizetype m_liveAdded = 0;
+    // UTF-8 bytes: of the text parsed, once counted, and what the edits added to the lines written, the line
+    // feeds between them included.
+    mutable std::optional<qsizetype> m_textUtf8Size;
+    qsizetype m_editedUtf8Size = 0;
 
     mutable bool m_ranked = false;
     mutable QLocale m_ranksLocale;

@@ -32,9 +32,11 @@ std::optional<HostsDocument::RowChange> HostsDocument::toggle(const QUuid &id)
         return std::nullopt;
 
     EntryRecord &r = m_records[edited->slot];
+    m_editedUtf8Size -= writtenUtf8Size(edited->slot);
     countEntry(r, -1);
     r.flags ^= Enabled;
     countEntry(r, 1);
+    m_editedUtf8Size += writtenUtf8Size(edited->slot);
     if (!(r.flags & Added))
         m_switchedParsed += bool(r.flags & Enabled) != bool(r.flags & OriginalEnabled) ? 1 : -1;
 
@@ -48,6 +50,8 @@ std::optional<HostsDocument::RowChange> HostsDocument::remove(const QUuid &id)
         return std::nullopt;
 
     EntryRecord &r = m_records[edited->slot];
+    // The line and the line feed that parted it from its neighbour.
+    m_editedUtf8Size -= writtenUtf8Size(edited->slot) + 1;
     countEntry(r, -1);
     if (r.flags & Added) {
         --m_liveAdded;
@@ -105,6 +109,7 @@ std::optional<HostsDocument::RowChange> HostsDocument::add(const QString &ip, co
     indexHostnames(slot);
     countEntry(record, 1);
     ++m_liveAdded;
+    m_editedUtf8Size += writtenUtf8Size(slot) + 1;
 
     if (record.flags & System) {
         m_systemSlots.push_back(slot);

@@ -63,40 +63,6 @@ private:
     qsizetype m_written = 0;
 };
 
-// Counts the UTF-8 bytes of the written text as it is produced, as serialized() ends it: the line feeds at
-// the end count as one.
-class Utf8Counter {
-public:
-    explicit Utf8Counter(qsizetype stopAbove)
-        : m_stopAbove(stopAbove)
-    {}
-
-    void operator()(QStringView piece)
-    {
-        if (m_stopAbove >= 0 && m_bytes + 1 > m_stopAbove)
-            return;
-        qsizetype end = piece.size();
-        while (end > 0 && piece[end - 1] == u'\n')
-            --end;
-        if (end == 0) {
-            m_feeds += piece.size();
-            return;
-        }
-        // The line feeds held back are followed by more text: they count after all.
-        m_bytes += m_feeds;
-        m_bytes += WriteLimit::utf8Size(piece.first(end),
-                                        m_stopAbove < 0 ? -1 : std::max<qsizetype>(m_stopAbove - m_bytes - 1, 0));
-        m_feeds = piece.size() - end;
-    }
-
-    qsizetype size() const { return m_bytes + 1; }
-
-private:
-    qsizetype m_stopAbove;
-    qsizetype m_bytes = 0;
-    qsizetype m_feeds = 0;
-};
-
 } // namespace
 
 // Hands the text of one changed or added entry's line to `write`, without a line feed.
@@ -222,11 +188,28 @@ QString HostsDocument::lineText(Slot slot) const
     return line;
 }
 
-qsizetype HostsDocument::serializedUtf8Size(qsizetype stopAbove) const
+qsizetype HostsDocument::writtenUtf8Size(Slot slot) const
 {
-    Utf8Counter counter(stopAbove);
-    writeLines(counter);
-    return counter.size();
+    return WriteLimit::utf8Size(lineText(slot));
+}
+
+qsizetype HostsDocument::serializedUtf8Size() const
+{
+    if (!m_textUtf8Size)
+        m_textUtf8Size = WriteLimit::utf8Size(m_text);
+    // serialized() ends in exactly one line feed: the empty lines at the end, each a line feed, are one.
+    qsizetype emptyAtEnd = 0;
+    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
+        if (*line & rawLineBit) {
+            if (m_rawLines[*line & ~rawLineBit].length > 0)
+                return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+            ++emptyAtEnd;
+        } else if (!(m_records[*line].flags & Removed)) {
+            return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+        }
+    }
+    // Nothing but empty lines, or nothing at all, is written as one line feed.
+    return 1;
 }
 
 // Each kind of edit alone makes the written text differ from the parsed one: a switched line reads

@@ -27,6 +27,11 @@ void HostsStore::load()
         setLastError(tr("Could not read /etc/hosts"));
 }
 
+void HostsStore::reportNoTextEditor()
+{
+    setLastError(tr("No program is set to open text files."));
+}
+
 void HostsStore::reloadAfterWrite()
 {
     const QList<StagedEdit> edits = m_editsSinceWrite ? m_editsSinceWrite->edits(m_document) : QList<StagedEdit>();

@@ -122,7 +122,7 @@ public:
     Q_INVOKABLE void reloadKeepingEdits();
     // Another program may have changed the file: with nothing staged it is loaded again; with edits staged,
     // a file that no longer holds what was loaded is the conflict (hasConflict, and apply()'s message). While
-    // an apply runs nothing is done: its own reload follows.
+    // an apply runs, this waits for its end and its reload.
     Q_INVOKABLE void noticeFileChange();
 
     // Reports that the desktop has no program to open the hosts file with: lastError becomes "No program is
@@ -206,7 +206,9 @@ private:
     bool m_isApplying = false;
     std::optional<QString> m_lastError;
     bool m_hasConflict = false;
-    // While a write runs: the state it took the entries edited since in.
+    // While a write runs: the state it took the entries edited since in, and whether the file may have
+    // changed meanwhile.
     std::optional<EditsSinceWrite> m_editsSinceWrite;
+    bool m_changeNoticedDuringWrite = false;
     QString m_loadedDiskText;
 };

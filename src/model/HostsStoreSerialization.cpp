@@ -32,9 +32,8 @@ bool HostsStore::hasUnsavedChanges() const
 const QString &HostsStore::writeLimitMessage() const
 {
     if (!m_writeLimitMessage) {
-        // Counted to just over the limit; the whole text only when it is over, for the size shown.
-        const bool over = m_document.serializedUtf8Size(WriteLimit::maxBytes) > WriteLimit::maxBytes;
-        m_writeLimitMessage = over ? WriteLimit::message(m_document.serializedUtf8Size()) : QString();
+        const qsizetype size = m_document.serializedUtf8Size();
+        m_writeLimitMessage = size > WriteLimit::maxBytes ? WriteLimit::message(size) : QString();
     }
     return *m_writeLimitMessage;
 }

@@ -15,6 +15,21 @@ struct ViewHash {
     size_t operator()(QStringView text) const noexcept { return qHash(text); }
 };
 
+// The lengths of the lines looked for, so that most other lines are passed over without being hashed.
+class Lengths {
+public:
+    void add(qsizetype length)
+    {
+        if (length >= qsizetype(m_lengths.size()))
+            m_lengths.resize(size_t(length) + 1, false);
+        m_lengths[size_t(length)] = true;
+    }
+    bool contains(qsizetype length) const { return length < qsizetype(m_lengths.size()) && m_lengths[size_t(length)]; }
+
+private:
+    std::vector<bool> m_lengths;
+};
+
 // Gives each edit on a line its place among the lines of the same text. `baseLine(slot, scratch)` is the text
 // the slot's line had where the edits were made from, or nothing when that text held no such line; it may
 // build the text in `scratch`. Lines of other texts cost one lookup each.
@@ -25,9 +40,12 @@ void numberOccurrences(const HostsDocument &document, QList<StagedEdit> &edits,
     if (editOfSlot.empty())
         return;
     std::unordered_map<QStringView, qsizetype, ViewHash> seen;
+    Lengths lengths;
     for (const StagedEdit &edit : edits) {
-        if (edit.kind != StagedEdit::Kind::Add)
+        if (edit.kind != StagedEdit::Kind::Add) {
             seen.emplace(QStringView(edit.line), 0);
+            lengths.add(edit.line.size());
+        }
     }
     QString scratch;
     for (qsizetype line = 0; line < document.lineCount(); ++line) {
@@ -35,7 +53,7 @@ void numberOccurrences(const HostsDocument &document, QList<StagedEdit> &edits,
             continue;
         const Slot slot = document.entryOfLine(line);
         const std::optional<QStringView> text = baseLine(slot, scratch);
-        if (!text)
+        if (!text || !lengths.contains(text->size()))
             continue;
         const auto found = seen.find(*text);
         if (found == seen.end())
@@ -104,16 +122,22 @@ Outcome replay(const QList<StagedEdit> &edits, HostsDocument &document)
         std::vector<qsizetype> edits;
     };
     std::unordered_map<QStringView, Wanted, ViewHash> wanted;
+    Lengths lengths;
     for (qsizetype i = 0; i < edits.size(); ++i) {
-        if (edits[i].kind != StagedEdit::Kind::Add)
+        if (edits[i].kind != StagedEdit::Kind::Add) {
             wanted[QStringView(edits[i].line)].edits.push_back(i);
+            lengths.add(edits[i].line.size());
+        }
     }
     if (!wanted.empty()) {
         for (qsizetype line = 0; line < document.lineCount(); ++line) {
             if (!document.isEntryLine(line))
                 continue;
             const Slot slot = document.entryOfLine(line);
-            const auto found = wanted.find(*document.raw(slot));
+            const QStringView text = *document.raw(slot);
+            if (!lengths.contains(text.size()))
+                continue;
+            const auto found = wanted.find(text);
             if (found == wanted.end())
                 continue;
             const qsizetype occurrence = found->second.seen++;

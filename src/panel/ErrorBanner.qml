@@ -16,47 +16,55 @@ Rectangle {
     signal reloadRequested()
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 16
+    implicitHeight: content.implicitHeight + 16
     color: Theme.withAlpha(Theme.red, 0.08)
     Accessible.role: Accessible.Notification
     Accessible.name: root.message
 
-    RowLayout {
-        id: row
+    ColumnLayout {
+        id: content
 
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 8
+        spacing: 4
 
-        ExclamationTriangleShape {
-            objectName: "warningIcon"
-            pointSize: Theme.captionSize
-            color: Theme.warningMark
-        }
+        RowLayout {
+            id: row
 
-        Text {
-            objectName: "message"
             Layout.fillWidth: true
-            text: root.message
-            textFormat: Text.PlainText
-            color: Theme.secondaryLabel
-            font.pixelSize: Theme.captionSize
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            spacing: 8
+
+            ExclamationTriangleShape {
+                objectName: "warningIcon"
+                pointSize: Theme.captionSize
+                color: Theme.warningMark
+            }
+
+            Text {
+                objectName: "message"
+                Layout.fillWidth: true
+                text: root.message
+                textFormat: Text.PlainText
+                color: Theme.secondaryLabel
+                font.pixelSize: Theme.captionSize
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
         }
 
+        // Below the message, which keeps the whole width for its two lines.
         AbstractButton {
             id: reloadButton
 
             objectName: "reloadKeepingEditsButton"
+            Layout.alignment: Qt.AlignRight
             visible: root.offersReload
             text: qsTr("Reload and keep my changes")
             focusPolicy: Qt.TabFocus
-            Layout.maximumWidth: root.width / 2
             Keys.onReturnPressed: reloadButton.clicked()
             Keys.onEnterPressed: reloadButton.clicked()
             contentItem: Text {
@@ -64,8 +72,6 @@ Rectangle {
                 color: Theme.secondaryLabel
                 font.pixelSize: Theme.captionSize
                 font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignRight
             }
 
             onClicked: root.reloadRequested()

@@ -332,6 +332,68 @@ private slots:
         QVERIFY2(!store->isApplying(), "nothing is written");
     }
 
+    // What the store does on hearing that the file may have changed: nothing while it holds what was
+    // loaded, a load with nothing staged, the conflict with edits staged.
+    void noticedFileChange()
+    {
+        StoreFixture fixture(home);
+        const auto store = fixture.makeStore();
+        SignalLog log(*store);
+        store->noticeFileChange();
+        QVERIFY2(log.names.isEmpty(), "the file unchanged, nothing happens");
+
+        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        store->noticeFileChange();
+        QCOMPARE(store->serialized().toUtf8(), "10.8.0.1 vpn.corp\n" + home);
+        QVERIFY(!store->hasConflict());
+
+        stage(*store, {u"off nas.home"_s});
+        const QString staged = store->serialized();
+        fixture.write(home);
+        store->noticeFileChange();
+        QVERIFY(store->hasConflict());
+        QCOMPARE(store->serialized(), staged);
+        QCOMPARE(store->lastError().value_or(QString()),
+                 u"The hosts file was changed by another app. Choose Refresh from the menu to load the latest "
+                 u"version, then apply again."_s);
+    }
+
+    void noticedFileAfterAFailedFirstLoad()
+    {
+        StoreFixture fixture("");
+        QFile::remove(fixture.path());
+        const auto store = fixture.makeStore();
+        QVERIFY(store->lastError());
+        fixture.write(home);
+        store->noticeFileChange();
+        QVERIFY(!store->hasConflict());
+        QCOMPARE(store->lastError(), std::nullopt);
+        QCOMPARE(store->serialized().toUtf8(), home);
+    }
+
+    // A change another program made while the authentication dialog was open is reported once the dialog
+    // is dismissed, with the edits still staged.
+    void changeDuringADismissedApplyIsReported()
+    {
+        StoreFixture fixture(home);
+        const QString release = fixture.path() + u".release"_s;
+        const QString started = fixture.path() + u".started"_s;
+        const QStringList step = fakePrivilegeStep(
+            u"touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 126"_s.arg(started, release));
+        HostsStore store(HostsStoreEnvironment{
+            .hostsPath = fixture.path(), .backupsFolder = fixture.path() + u".backups"_s, .writeCommand = step});
+        stage(store, {u"off nas.home"_s});
+        store.apply();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000));
+        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        store.noticeFileChange();
+        QVERIFY2(!store.hasConflict(), "nothing is said while the write runs");
+        QFile(release).open(QIODevice::WriteOnly);
+        QVERIFY(QTest::qWaitFor([&] { return !store.isApplying(); }, 10000));
+        QVERIFY(store.hasConflict());
+        QVERIFY(store.hasUnsavedChanges());
+    }
+
     // A staged backup replaces the whole file, whatever another program made of it: it stays as it is.
     void stagedBackupCarriedOverWhole()
     {

@@ -53,6 +53,55 @@ private slots:
         QCOMPARE(store->document().serializedUtf8Size(), store->serialized().toUtf8().size());
     }
 
+    // The size is worked out from the edits, without the text: it must be that of the text written.
+    void sizeAfterEdits_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("edits");
+        const QByteArray sample = "127.0.0.1 localhost\n10.0.0.1 a.test\n  #  10.0.0.2   c.test # caf\xc3\xa9\n";
+        QTest::newRow("nothing") << sample << QStringList{};
+        QTest::newRow("switched off and on") << sample << QStringList{u"toggle a.test"_s, u"toggle c.test"_s};
+        QTest::newRow("switched twice") << sample << QStringList{u"toggle a.test"_s, u"toggle a.test"_s};
+        QTest::newRow("the first line removed")
+            << QByteArray("10.0.0.1 a.test\n10.0.0.2 b.test") << QStringList{u"remove a.test"_s};
+        QTest::newRow("the last line removed, no final line feed")
+            << QByteArray("10.0.0.1 a.test\n10.0.0.2 b.test") << QStringList{u"remove b.test"_s};
+        QTest::newRow("every line removed")
+            << QByteArray("10.0.0.1 a.test\n10.0.0.2 b.test") << QStringList{u"remove a.test"_s, u"remove b.test"_s};
+        QTest::newRow("the last line before empty ones removed")
+            << QByteArray("# top\n10.0.0.1 a.test\n\n\n") << QStringList{u"remove a.test"_s};
+        QTest::newRow("only empty lines left")
+            << QByteArray("\n10.0.0.1 a.test\n\n") << QStringList{u"remove a.test"_s};
+        QTest::newRow("added, switched off, one removed")
+            << sample
+            << QStringList{u"add caf\u00e9.test"_s, u"add b.test"_s, u"toggle caf\u00e9.test"_s, u"remove b.test"_s};
+        QTest::newRow("added to an empty file") << QByteArray() << QStringList{u"add a.test"_s};
+        QTest::newRow("added after empty lines, the line removed")
+            << QByteArray("# top\n\n\n") << QStringList{u"add a.test"_s, u"remove a.test"_s};
+    }
+
+    void sizeAfterEdits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, edits);
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        for (const QString &edit : edits) {
+            const QString name = edit.section(u' ', 1);
+            const QUuid id = entryNamed(*store, name).id;
+            if (edit.startsWith(u"add")) {
+                QVERIFY(store->add(u"10.0.0.9"_s, {name}));
+            } else {
+                QVERIFY2(!id.isNull(), qPrintable(edit));
+                if (edit.startsWith(u"toggle"))
+                    store->toggle(id);
+                else
+                    store->remove(id);
+            }
+            QCOMPARE(store->document().serializedUtf8Size(), store->serialized().toUtf8().size());
+        }
+    }
+
     // Staged edits move the text across the limit in both directions, and the message follows at once.
     void stagedEditsCrossTheLimit()
     {
