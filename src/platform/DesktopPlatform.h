@@ -61,6 +61,11 @@ std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);
 // loss of an earlier focus after the window has taken the focus back.
 void watchInputFocus(QWindow &window, std::function<void(bool focused)> changed);
 
+// Calls `opened` on `context`'s thread each time GNOME Shell's Activities overview opens, for as long as `context`
+// lives; never elsewhere. On GNOME's Wayland session the overview takes the keyboard without taking the X input
+// focus from the program's windows on XWayland.
+void watchShellOverview(QObject *context, std::function<void()> opened);
+
 // Opens a text file in the user's text editor without waiting for it; false when the desktop has no
 // program to open it with.
 bool openInTextEditor(const QString &path);

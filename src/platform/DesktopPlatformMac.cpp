@@ -44,6 +44,8 @@ std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
 
 void watchInputFocus(QWindow &, std::function<void(bool)>) {}
 
+void watchShellOverview(QObject *, std::function<void()>) {}
+
 // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
 bool openInTextEditor(const QString &path)
 {
