@@ -50,6 +50,10 @@ bool pointerSeenEverywhere();
 // top left, away from the icon; Qt's own choice elsewhere, and wherever the user set one.
 void choosePlatformForSession();
 
+// A click's position as a StatusNotifierItem host passed it, in the desktop's coordinates. Plasma's tray on Wayland
+// passes device pixels (2122, 1556 for a click at 1061, 778 on a screen at scale 2); the other hosts pass the
+// desktop's coordinates already.
+QPoint fromTrayHostPosition(QPoint position);
 // The part of `screen` that Plasma's bars leave to windows, as plasmashell tells it; none outside Plasma. A
 // Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as available.
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);

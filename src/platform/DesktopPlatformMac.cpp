@@ -37,6 +37,11 @@ bool placeOnWaylandDesktop(QWindow &, QPoint)
 
 void releaseWaylandPlacement(QWindow &) {}
 
+QPoint fromTrayHostPosition(QPoint position)
+{
+    return position;
+}
+
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
 {
     return std::nullopt;
