@@ -55,6 +55,10 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
             if (focused && isVisible())
                 m_activeSinceShown = true;
         });
+        DesktopPlatform::watchShellOverview(this, [this] {
+            if (isVisible())
+                hidePanel();
+        });
     }
     m_geometryCheck.setSingleShot(true);
     m_geometryCheck.setInterval(geometryRestMs);

@@ -193,7 +193,7 @@ QRect TrayItem::iconGeometry() const
     const QRect icon = m_icon.geometry();
     if (icon.isValid() || !m_clicks || !m_clicks->lastClick())
         return icon;
-    return {*m_clicks->lastClick(), QSize(1, 1)};
+    return {DesktopPlatform::fromTrayHostPosition(*m_clicks->lastClick()), QSize(1, 1)};
 }
 
 QRect TrayItem::besideMenu() const

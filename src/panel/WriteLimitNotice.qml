@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vandrell.Controls
 
 // Above the list while the text the panel would write is over the write limit: says so at once, before
-// any edit or Apply. Assistive tools read it out when it appears.
+// any edit or Apply. It is a notification, which screen readers read out when it appears.
 Rectangle {
     id: root
 
@@ -13,13 +13,9 @@ Rectangle {
     implicitWidth: Theme.panelWidth
     implicitHeight: row.implicitHeight + 16
     color: Theme.withAlpha(Theme.orange, 0.08)
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: Accessible.Notification
     Accessible.name: root.message
-
-    onVisibleChanged: {
-        if (root.visible)
-            AccessibleAlert.announce(root);
-    }
+    Accessible.ignored: !root.visible
 
     RowLayout {
         id: row
@@ -33,7 +29,7 @@ Rectangle {
 
         ExclamationTriangleShape {
             pointSize: Theme.captionSize
-            color: Theme.orange
+            color: Theme.warningMark
         }
 
         Text {

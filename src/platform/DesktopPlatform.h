@@ -50,6 +50,10 @@ bool pointerSeenEverywhere();
 // top left, away from the icon; Qt's own choice elsewhere, and wherever the user set one.
 void choosePlatformForSession();
 
+// A click's position as a StatusNotifierItem host passed it, in the desktop's coordinates. Plasma's tray on Wayland
+// passes device pixels (2122, 1556 for a click at 1061, 778 on a screen at scale 2); the other hosts pass the
+// desktop's coordinates already.
+QPoint fromTrayHostPosition(QPoint position);
 // The part of `screen` that Plasma's bars leave to windows, as plasmashell tells it; none outside Plasma. A
 // Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as available.
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);
@@ -65,6 +69,11 @@ void watchInputFocus(QWindow &window, std::function<void(bool focused)> changed)
 // where it was pressed; X11 only. Some window managers (IceWM) leave the focus where it was when the desktop
 // is clicked, so a loss of focus does not tell of every click elsewhere.
 void watchClicksOutside(QWindow &window, std::function<void()> outside);
+
+// Calls `opened` on `context`'s thread each time GNOME Shell's Activities overview opens, for as long as `context`
+// lives; never elsewhere. On GNOME's Wayland session the overview takes the keyboard without taking the X input
+// focus from the program's windows on XWayland.
+void watchShellOverview(QObject *context, std::function<void()> opened);
 
 // Opens a text file in the user's text editor without waiting for it; false when the desktop has no
 // program to open it with.

@@ -37,6 +37,11 @@ bool placeOnWaylandDesktop(QWindow &, QPoint)
 
 void releaseWaylandPlacement(QWindow &) {}
 
+QPoint fromTrayHostPosition(QPoint position)
+{
+    return position;
+}
+
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
 {
     return std::nullopt;
@@ -45,6 +50,8 @@ std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
 void watchInputFocus(QWindow &, std::function<void(bool)>) {}
 
 void watchClicksOutside(QWindow &, std::function<void()>) {}
+
+void watchShellOverview(QObject *, std::function<void()>) {}
 
 // The file has no extension, so only `open -t` is sure to pick the text editor rather than ask.
 bool openInTextEditor(const QString &path)

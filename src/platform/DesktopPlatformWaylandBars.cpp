@@ -69,6 +69,22 @@ std::optional<QList<Bar>> askPlasma()
 
 namespace DesktopPlatform {
 
+QPoint fromTrayHostPosition(QPoint position)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        !qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("KDE"))
+        return position;
+    // Qt keeps each screen's origin and scales what lies beyond it.
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const qreal scale = screen->devicePixelRatio();
+        const QRect devicePixels(logical.topLeft(), (QSizeF(logical.size()) * scale).toSize());
+        if (devicePixels.contains(position))
+            return logical.topLeft() + ((position - logical.topLeft()).toPointF() / scale).toPoint();
+    }
+    return position;
+}
+
 std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen)
 {
     static QElapsedTimer since;

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The plasma-wayland row of the desktop table (tests/e2e/desktops sources this file): KDE Plasma 5.27's Wayland
-# session, KWin run headless (kwin_wayland --virtual) with plasmashell's system tray as the StatusNotifierItem
+# session, KWin run headless (kwin_wayland --virtual, at scale 1 and, as plasma-wayland-2x, at scale 2) with plasmashell's system tray as the StatusNotifierItem
 # host in its bottom bar, and the program as a Wayland client. Real input goes through KWin's fake input protocol
 # (the build's vandrell-fake-input), screenshots through KWin's ScreenShot2 interface (kwin-screenshot.py), and
 # what KWin knows of the panel's window (its geometry, whether it skips the task manager and the window switcher,
@@ -64,9 +64,15 @@ kwin_bar() {
 kwin_bar_up() {
     [ -n "$(kwin_bar)" ]
 }
-# The whole screen into the PNG file $1.
+# The whole screen into the PNG file $1. KWin now and then refuses a screenshot while Plasma's services rebuild
+# the service cache it reads the desktop file from: the cache is built again, and the screenshot asked again.
 kwin_shot() {
-    size=$(/usr/bin/python3 "$here/kwin-screenshot.py" "$work/shot.raw") || return 1
+    for attempt in 1 2 3 4 5; do
+        ! size=$(/usr/bin/python3 "$here/kwin-screenshot.py" "$work/shot.raw" 2>"$work/screenshot.log") || break
+        [ "$attempt" -lt 5 ] || return 1
+        kbuildsycoca5 >>"$work/kbuildsycoca.log" 2>&1
+        sleep 1
+    done
     convert -size "$(echo "$size" | tr ' ' x)" -depth 8 "bgra:$work/shot.raw" -alpha off "$1"
 }
 shoot_kwin() {
@@ -159,8 +165,10 @@ check_panel_kwin() {
     [ "$7" = true ] || fail "$when: the panel does not hold the focus"
 }
 
+# $1: the screen's scale (plasma-wayland at 1, plasma-wayland-2x at 2: Plasma's tray passes the position of a click
+# in device pixels).
 plasma_wayland_host() {
-    name=plasma-wayland step=0
+    scale=$1 step=0
     fake=$(dirname "$pointer")/vandrell-fake-input
     reason=$(missing_tool kwin_wayland kded5 kbuildsycoca5 plasmashell dbus-daemon dbus-send dbus-update-activation-environment \
         convert weston-flower) && skip "$reason"
@@ -194,7 +202,7 @@ EOF
     # A copy of KWin, which carries no file capabilities (a container's bounding set may refuse them).
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --virtual --width "$width" --height "$height" \
-        --scale 1 --socket wayland-vandrell >"$work/kwin.log" 2>&1 &
+        --scale "$scale" --socket wayland-vandrell >"$work/kwin.log" 2>&1 &
     pids="$pids $!"
     wait_for 300 test -S "$XDG_RUNTIME_DIR/wayland-vandrell" || fail "KWin did not start"
     export WAYLAND_DISPLAY=wayland-vandrell QT_QPA_PLATFORM=wayland
@@ -207,6 +215,8 @@ EOF
     pids="$pids $!"
     wait_for 600 plasma_host_registered ||
         fail "Plasma's system tray did not register as a StatusNotifierItem host"
+    # What Plasma started through the bus ends with the row, also when it fails.
+    pids="$pids $(plasma_bus_pids)"
     wait_for 300 kwin_bar_up || fail "Plasma's bar did not appear"
     tray_rect=$(kwin_bar)
     set -- $tray_rect
