@@ -593,8 +593,7 @@ private slots:
                               u"inject=fsync:delay_enter=%1:when=1"_s.arg(changeMeanwhile ? 1000000 : 0)}),
                       oldFile, newFile, {}, [&](qint64 tracer) {
                           if (changeMeanwhile && waitForSystemCall(tracer, {SYS_fsync})) {
-                              writeBytes(hostsPath, theirs);
-                              changed = true;
+                              changed = writeBytes(hostsPath, theirs);
                           }
                       });
         QCOMPARE(changed, changeMeanwhile);

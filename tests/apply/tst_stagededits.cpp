@@ -342,14 +342,14 @@ private slots:
         store->noticeFileChange();
         QVERIFY2(log.names.isEmpty(), "the file unchanged, nothing happens");
 
-        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        QVERIFY(fixture.write("10.8.0.1 vpn.corp\n" + home));
         store->noticeFileChange();
         QCOMPARE(store->serialized().toUtf8(), "10.8.0.1 vpn.corp\n" + home);
         QVERIFY(!store->hasConflict());
 
         stage(*store, {u"off nas.home"_s});
         const QString staged = store->serialized();
-        fixture.write(home);
+        QVERIFY(fixture.write(home));
         store->noticeFileChange();
         QVERIFY(store->hasConflict());
         QCOMPARE(store->serialized(), staged);
@@ -364,7 +364,7 @@ private slots:
         QFile::remove(fixture.path());
         const auto store = fixture.makeStore();
         QVERIFY(store->lastError());
-        fixture.write(home);
+        QVERIFY(fixture.write(home));
         store->noticeFileChange();
         QVERIFY(!store->hasConflict());
         QCOMPARE(store->lastError(), std::nullopt);
@@ -385,7 +385,7 @@ private slots:
         stage(store, {u"off nas.home"_s});
         store.apply();
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000));
-        fixture.write("10.8.0.1 vpn.corp\n" + home);
+        QVERIFY(fixture.write("10.8.0.1 vpn.corp\n" + home));
         store.noticeFileChange();
         QVERIFY2(!store.hasConflict(), "nothing is said while the write runs");
         QFile(release).open(QIODevice::WriteOnly);
@@ -400,7 +400,7 @@ private slots:
         StoreFixture fixture(home);
         const auto store = fixture.makeStore();
         const QString backup = fixture.path() + u".backup"_s;
-        writeBytes(backup, "10.0.0.5 restored.test\n");
+        QVERIFY(writeBytes(backup, "10.0.0.5 restored.test\n"));
         store->restoreBackup(backup);
         stage(*store, {u"off restored.test"_s});
         QVERIFY(fixture.write("10.8.0.1 vpn.corp\n" + home));
