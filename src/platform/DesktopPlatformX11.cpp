@@ -73,21 +73,18 @@ xcb_screen_t *rootScreen(xcb_connection_t *connection)
     return it.rem > 0 ? it.data : nullptr;
 }
 
-xcb_atom_t traySelection(xcb_connection_t *connection)
+QByteArray traySelectionName()
 {
-    return internAtom(connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screenNumber()));
+    return QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screenNumber());
 }
 
-// The tray's manager window: the owner of the tray selection.
-xcb_window_t trayManager(xcb_connection_t *connection)
+xcb_atom_t traySelection(xcb_connection_t *connection)
 {
-    const xcb_atom_t selection = traySelection(connection);
-    if (selection == XCB_ATOM_NONE)
-        return XCB_WINDOW_NONE;
-    const auto reply =
-        owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    return internAtom(connection, traySelectionName());
 }
+
+// The tray's manager window: the owner of the tray selection (defined with the selections' watch below).
+xcb_window_t trayManager(xcb_connection_t *connection);
 
 // _NET_SYSTEM_TRAY_COLORS: twelve cardinals, the red, green and blue (16 bits each) of the normal
 // foreground, then of the error, warning and success colours.
@@ -237,10 +234,75 @@ private:
 // what lies behind it.
 const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
 
+// The owner of a selection, read from the server once and then followed through XFixes, which reports each
+// new owner, the owner's window destroyed and its connection closed, and calls `changed` on each change.
+// Where the server lacks XFixes the owner is asked on each read. Lives as long as its parent.
+class SelectionOwner : public XcbEventWatch {
+public:
+    SelectionOwner(QObject *parent, xcb_connection_t *connection, const QByteArray &selection,
+                   std::function<void()> changed = {})
+        : XcbEventWatch(parent)
+        , m_connection(connection)
+        , m_selection(internAtom(connection, selection))
+        , m_changed(std::move(changed))
+    {
+        xcb_screen_t *screen = rootScreen(connection);
+        // Qt has negotiated the extension's version on this connection already.
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (!screen || m_selection == XCB_ATOM_NONE || !xfixes || !xfixes->present)
+            return;
+        m_xfixesEvents = xfixes->first_event;
+        xcb_xfixes_select_selection_input(connection, screen->root, m_selection,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        // Read after the events are selected, so that no change falls between the reading and the events.
+        m_owner = ask();
+    }
+
+    xcb_window_t owner() const { return m_xfixesEvents ? m_owner : ask(); }
+
+protected:
+    void handle(const xcb_generic_event_t *event) override
+    {
+        if (!m_xfixesEvents || (event->response_type & ~0x80) != m_xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY)
+            return;
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection != m_selection || notify->owner == m_owner)
+            return;
+        m_owner = notify->owner;
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    xcb_window_t ask() const
+    {
+        if (m_selection == XCB_ATOM_NONE)
+            return XCB_WINDOW_NONE;
+        const auto reply = owned(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
+        return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_selection;
+    std::function<void()> m_changed;
+    uint8_t m_xfixesEvents = 0;
+    xcb_window_t m_owner = XCB_WINDOW_NONE;
+};
+
+xcb_window_t trayManager(xcb_connection_t *connection)
+{
+    static QPointer<SelectionOwner> tray;
+    if (!tray)
+        tray = new SelectionOwner(qApp, connection, traySelectionName());
+    return tray->owner();
+}
+
 // What the compositor offers, read from the server once and then kept up to date from its events: whether a
-// compositing manager owns the selection _NET_WM_CM_S<screen> (followed through XFixes, which reports every
-// change of the selection's owner) and whether KWin announces its blur on the root window. Lives as long as
-// the application.
+// compositing manager owns the selection _NET_WM_CM_S<screen>, and whether KWin announces its blur on the
+// root window. Lives as long as the application.
 class CompositorState : public XcbEventWatch {
 public:
     static CompositorState *instance()
@@ -251,7 +313,7 @@ public:
         return state;
     }
 
-    bool active() const { return m_active; }
+    bool active() const { return m_manager && m_manager->owner() != XCB_WINDOW_NONE; }
     bool blurAnnounced() const { return m_blurAnnounced; }
 
     // Calls `changed` on `context`'s thread after each change, for as long as `context` lives.
@@ -263,16 +325,11 @@ public:
 protected:
     void handle(const xcb_generic_event_t *event) override
     {
-        const uint8_t type = event->response_type & ~0x80;
-        if (m_xfixesEvents && type == m_xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY) {
-            const auto *selection = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-            if (selection->selection == m_selection)
-                update(m_active, selection->owner != XCB_WINDOW_NONE);
-        } else if (type == XCB_PROPERTY_NOTIFY) {
-            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (property->window == m_root && property->atom == m_blur)
-                update(m_blurAnnounced, property->state == XCB_PROPERTY_NEW_VALUE);
-        }
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == m_root && property->atom == m_blur)
+            update(m_blurAnnounced, property->state == XCB_PROPERTY_NEW_VALUE);
     }
 
 private:
@@ -284,22 +341,13 @@ private:
         if (!screen)
             return;
         m_root = screen->root;
-        m_selection = internAtom(connection, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(screenNumber()));
+        m_manager =
+            new SelectionOwner(this, connection, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(screenNumber()),
+                               [this] { update(m_active, active()); });
+        m_active = active();
         m_blur = internAtom(connection, blurProperty);
-        // Qt has negotiated the extension's version on this connection already.
-        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-        if (xfixes && xfixes->present) {
-            m_xfixesEvents = xfixes->first_event;
-            xcb_xfixes_select_selection_input(connection, m_root, m_selection,
-                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        }
         addEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
         // Read after the events are selected, so that no change falls between the reading and the events.
-        const auto owner =
-            owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, m_selection), nullptr));
-        m_active = owner && owner->owner != XCB_WINDOW_NONE;
         const auto properties =
             owned(xcb_list_properties_reply(connection, xcb_list_properties(connection, m_root), nullptr));
         if (properties) {
@@ -319,10 +367,9 @@ private:
             QMetaObject::invokeMethod(context, changed, Qt::QueuedConnection);
     }
 
+    SelectionOwner *m_manager = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
-    xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_atom_t m_blur = XCB_ATOM_NONE;
-    uint8_t m_xfixesEvents = 0;
     bool m_active = false;
     bool m_blurAnnounced = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_followers;
