@@ -26,8 +26,7 @@ bool compositorBlursBehind();
 void requestBlurBehind(QWindow *window);
 // Calls `changed` on `context`'s thread each time the compositor's blur has come or gone (KWin's
 // announcement on the root window appeared or went, or the compositor started or stopped), for as long as
-// `context` lives. KWin takes its
-// announcement down about two seconds after the effect is unloaded.
+// `context` lives. KWin takes its announcement down about two seconds after the effect is unloaded.
 void watchBlurBehind(QObject *context, std::function<void()> changed);
 
 // The panel is part of the tray icon, not a window of its own to switch to: taskbars and pagers leave it
