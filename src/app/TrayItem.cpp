@@ -70,8 +70,7 @@ TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
 
     connect(m_store, &HostsStore::documentChanged, this, &TrayItem::follow);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
-    // A new palette or theme can turn the bar from light to dark.
-    qApp->installEventFilter(this);
+    // A new palette or theme can turn the bar from light to dark. Only the menu's events pass the filter.
     if (m_host == Host::StatusNotifierItem) {
         m_theme = std::make_unique<DesktopThemeWatcher>();
         connect(m_theme.get(), &DesktopThemeWatcher::changed, this, &TrayItem::announceAfterThemeChange);
@@ -146,8 +145,10 @@ bool TrayItem::eventFilter(QObject *watched, QEvent *event)
                 PanelPlacement::keptInside(m_menu.geometry(), PanelPlacement::availableArea(*screen)).topLeft());
         return false;
     }
-    // The new palette goes to the application, a theme change to each window.
-    if ((watched == qApp && event->type() == QEvent::ApplicationPaletteChange) || event->type() == QEvent::ThemeChange)
+    // Qt posts a new palette to each top-level widget, the menu among them, and sends a theme change to
+    // each window, the menu's once it has been shown.
+    if (watched == &m_menu &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
         updateColour();
     return QObject::eventFilter(watched, event);
 }

@@ -5,12 +5,14 @@
 #include "TrayItem.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 #include <utility>
 
 namespace {
 constexpr int traySettleMs = 500;
+// A session bus that has not answered by then is taken to have no StatusNotifierItem host; a host that
+// answers later takes over as a late tray does.
+constexpr int firstAnswerWaitMs = 1000;
 } // namespace
 
 VandrellApp::VandrellApp(HostsStore *store, QObject *parent)
@@ -28,16 +30,34 @@ VandrellApp::~VandrellApp() = default;
 
 void VandrellApp::start()
 {
-    if (m_trayWatcher.trayPresent() && dock())
+    if (m_trayWatcher.hasAnswered()) {
+        showFirstWindow();
         return;
-    m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::OrdinaryWindow);
-    m_panel->show();
+    }
+    connect(&m_trayWatcher, &TrayWatcher::answered, this, &VandrellApp::showFirstWindow, Qt::SingleShotConnection);
+    QTimer::singleShot(firstAnswerWaitMs, this, &VandrellApp::showFirstWindow);
+}
+
+void VandrellApp::showFirstWindow()
+{
+    // Called by the first answer and by the end of the wait, whichever comes first; a tray that settled
+    // meanwhile has docked already.
+    if (!m_tray && !m_panel && !dock()) {
+        m_panel = std::make_unique<PanelWindow>(m_store, PanelWindow::Mode::OrdinaryWindow);
+        m_panel->show();
+    }
+    if (std::exchange(m_openWhenStarted, false))
+        openPanel();
 }
 
 void VandrellApp::openPanel()
 {
     if (m_tray) {
         openBeside(m_tray->iconGeometry());
+        return;
+    }
+    if (!m_panel) {
+        m_openWhenStarted = true;
         return;
     }
     m_panel->showNormal();
@@ -94,12 +114,9 @@ bool VandrellApp::dock()
 {
     if (m_tray || !m_trayWatcher.trayPresent())
         return bool(m_tray);
-    // Qt is asked only now that a tray is there: it picks the protocol when the first icon is made, by the
-    // same test, and keeps its first answer on whether a StatusNotifierItem host exists for the whole run.
-    const TrayItem::Host host =
-        m_trayWatcher.statusNotifierHostPresent() ? TrayItem::Host::StatusNotifierItem : TrayItem::Host::XEmbed;
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return false;
-    showTray(host);
+    // The icon is made only now that a tray is there: Qt picks the protocol when its first icon is made, by
+    // the watcher's answer as it is then, and keeps that choice for the whole run. Qt's own test for a tray
+    // is not asked: it opens a bus connection of its own and waits for the watcher's answer there.
+    showTray(m_trayWatcher.statusNotifierHostPresent() ? TrayItem::Host::StatusNotifierItem : TrayItem::Host::XEmbed);
     return true;
 }

@@ -26,10 +26,11 @@ public:
     explicit VandrellApp(HostsStore *store, QObject *parent = nullptr);
     ~VandrellApp() override;
 
-    // Shows the tray icon, or the ordinary window where there is no tray yet.
+    // Shows the tray icon, or the ordinary window where there is no tray yet, once the session bus has said
+    // whether a StatusNotifierItem host is there (waiting for it without blocking, and not for long).
     void start();
     // Opens the panel beside the icon, or brings the ordinary window forward; asked before the tray's panel
-    // is built, it opens as soon as it is.
+    // is built, or before the start has chosen between the two, it opens as soon as it can.
     void openPanel();
     // Shows the tray icon on that host now and builds its panel on the event loop's next turn.
     void showTray(TrayItem::Host host);
@@ -40,6 +41,7 @@ public:
 private:
     void openBeside(const QRect &beside);
     void togglePanel();
+    void showFirstWindow();
     void buildTrayPanel();
     void trayChanged();
     bool dock();
@@ -56,4 +58,6 @@ private:
     // Where a click or an activation that came while the tray's panel was still to be built asked it to
     // open.
     std::optional<QRect> m_openWhenBuilt;
+    // An activation that came while the start waited for the bus.
+    bool m_openWhenStarted = false;
 };

@@ -5,15 +5,15 @@
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
-// Whether the desktop blends translucent windows with what lies behind them, asked afresh on every call
-// since a compositor can start or stop while the program runs.
+// Whether the desktop blends translucent windows with what lies behind them, kept up to date as a compositor
+// starts or stops while the program runs; reading it waits for nothing.
 class Compositor : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     // Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
-    // blur on the root window while the effect is loaded. Asked afresh on every read, like isActive(), and
-    // notified when the announcement comes or goes.
+    // blur on the root window while the effect is loaded. Notified when the announcement comes or goes, and
+    // when the compositor starts or stops.
     Q_PROPERTY(bool blursBehind READ blursBehind NOTIFY blursBehindChanged)
 public:
     explicit Compositor(QObject *parent = nullptr);

@@ -18,17 +18,18 @@ class QWindow;
 
 namespace DesktopPlatform {
 
-// Whether the desktop blends translucent windows with what lies behind them, asked afresh on every call
-// since a compositor can start or stop while the program runs.
+// Whether the desktop blends translucent windows with what lies behind them. On X11 the answer is kept up to
+// date from the server's events, since a compositor can start or stop while the program runs: reading it
+// asks the server nothing.
 bool compositorActive();
 // Whether the compositor blurs what lies behind a window that asks for it: on X11, KWin announces its
-// blur on the root window while the effect is loaded.
+// blur on the root window while the effect is loaded. Kept up to date like compositorActive().
 bool compositorBlursBehind();
 // Asks the compositor to blur what lies behind the window, where it offers that (KWin on X11).
 void requestBlurBehind(QWindow *window);
-// Calls `changed` on `context`'s thread each time the compositor's blur may have come or gone (KWin's
-// announcement on the root window appeared or went), for as long as `context` lives. KWin takes its
-// announcement down about two seconds after the effect is unloaded.
+// Calls `changed` on `context`'s thread each time the compositor's blur has come or gone (KWin's
+// announcement on the root window appeared or went, or the compositor started or stopped), for as long as
+// `context` lives. KWin takes its announcement down about two seconds after the effect is unloaded.
 void watchBlurBehind(QObject *context, std::function<void()> changed);
 
 // The panel is part of the tray icon, not a window of its own to switch to: taskbars and pagers leave it

@@ -7,18 +7,22 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,11 +41,19 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Asks the server once for each name: an atom stays the same for as long as the server runs. The program
+// has one X connection, used from the GUI thread only.
 xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
 {
+    static QHash<QByteArray, xcb_atom_t> interned;
+    if (const auto known = interned.constFind(name); known != interned.cend())
+        return *known;
     const auto reply = owned(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    interned.insert(name, reply->atom);
+    return reply->atom;
 }
 
 // The screen of the display's default root window (the number after the dot in DISPLAY).
@@ -64,21 +76,18 @@ xcb_screen_t *rootScreen(xcb_connection_t *connection)
     return it.rem > 0 ? it.data : nullptr;
 }
 
-xcb_atom_t traySelection(xcb_connection_t *connection)
+QByteArray traySelectionName()
 {
-    return internAtom(connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screenNumber()));
+    return QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screenNumber());
 }
 
-// The tray's manager window: the owner of the tray selection.
-xcb_window_t trayManager(xcb_connection_t *connection)
+xcb_atom_t traySelection(xcb_connection_t *connection)
 {
-    const xcb_atom_t selection = traySelection(connection);
-    if (selection == XCB_ATOM_NONE)
-        return XCB_WINDOW_NONE;
-    const auto reply =
-        owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    return internAtom(connection, traySelectionName());
 }
+
+// The tray's manager window: the owner of the tray selection (defined with the selections' watch below).
+xcb_window_t trayManager(xcb_connection_t *connection);
 
 // _NET_SYSTEM_TRAY_COLORS: twelve cardinals, the red, green and blue (16 bits each) of the normal
 // foreground, then of the error, warning and success colours.
@@ -323,19 +332,93 @@ private:
 // what lies behind it.
 const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
 
-// Follows the blur's announcement on the root window.
-class BlurWatch : public XcbEventWatch {
+// The owner of a selection, read from the server once and then followed through XFixes, which reports each
+// new owner, the owner's window destroyed and its connection closed, and calls `changed` on each change.
+// Where the server lacks XFixes the owner is asked on each read. Lives as long as its parent.
+class SelectionOwner : public XcbEventWatch {
 public:
-    BlurWatch(QObject *context, std::function<void()> changed)
-        : XcbEventWatch(context)
+    SelectionOwner(QObject *parent, xcb_connection_t *connection, const QByteArray &selection,
+                   std::function<void()> changed = {})
+        : XcbEventWatch(parent)
+        , m_connection(connection)
+        , m_selection(internAtom(connection, selection))
         , m_changed(std::move(changed))
     {
-        xcb_connection_t *connection = x11Connection();
-        m_announcement = internAtom(connection, blurProperty);
-        if (xcb_screen_t *screen = rootScreen(connection)) {
-            m_root = screen->root;
-            addEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        }
+        xcb_screen_t *screen = rootScreen(connection);
+        // Qt has negotiated the extension's version on this connection already.
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (!screen || m_selection == XCB_ATOM_NONE || !xfixes || !xfixes->present)
+            return;
+        m_xfixesEvents = xfixes->first_event;
+        xcb_xfixes_select_selection_input(connection, screen->root, m_selection,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        // Read after the events are selected, so that no change falls between the reading and the events.
+        m_owner = ask();
+    }
+
+    xcb_window_t owner() const { return m_xfixesEvents ? m_owner : ask(); }
+
+protected:
+    bool handle(const xcb_generic_event_t *event) override
+    {
+        if (!m_xfixesEvents || (event->response_type & ~0x80) != m_xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection != m_selection || notify->owner == m_owner)
+            return false;
+        m_owner = notify->owner;
+        if (m_changed)
+            m_changed();
+        return false;
+    }
+
+private:
+    xcb_window_t ask() const
+    {
+        if (m_selection == XCB_ATOM_NONE)
+            return XCB_WINDOW_NONE;
+        const auto reply = owned(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
+        return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_selection;
+    std::function<void()> m_changed;
+    uint8_t m_xfixesEvents = 0;
+    xcb_window_t m_owner = XCB_WINDOW_NONE;
+};
+
+xcb_window_t trayManager(xcb_connection_t *connection)
+{
+    static QPointer<SelectionOwner> tray;
+    if (!tray)
+        tray = new SelectionOwner(qApp, connection, traySelectionName());
+    return tray->owner();
+}
+
+// What the compositor offers, read from the server once and then kept up to date from its events: whether a
+// compositing manager owns the selection _NET_WM_CM_S<screen>, and whether KWin announces its blur on the
+// root window. Lives as long as the application.
+class CompositorState : public XcbEventWatch {
+public:
+    static CompositorState *instance()
+    {
+        static QPointer<CompositorState> state;
+        if (!state)
+            state = new CompositorState(qApp);
+        return state;
+    }
+
+    bool active() const { return m_manager && m_manager->owner() != XCB_WINDOW_NONE; }
+    bool blurAnnounced() const { return m_blurAnnounced; }
+
+    // Calls `changed` on `context`'s thread after each change, for as long as `context` lives.
+    void follow(QObject *context, std::function<void()> changed)
+    {
+        m_followers.emplace_back(context, std::move(changed));
     }
 
 protected:
@@ -344,16 +427,52 @@ protected:
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (property->window == m_root && property->atom == m_announcement)
-            QMetaObject::invokeMethod(
-                this, [this] { m_changed(); }, Qt::QueuedConnection);
+        if (property->window == m_root && property->atom == m_blur)
+            update(m_blurAnnounced, property->state == XCB_PROPERTY_NEW_VALUE);
         return false;
     }
 
 private:
-    std::function<void()> m_changed;
+    explicit CompositorState(QObject *parent)
+        : XcbEventWatch(parent)
+    {
+        xcb_connection_t *connection = x11Connection();
+        xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
+        if (!screen)
+            return;
+        m_root = screen->root;
+        m_manager =
+            new SelectionOwner(this, connection, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(screenNumber()),
+                               [this] { update(m_active, active()); });
+        m_active = active();
+        m_blur = internAtom(connection, blurProperty);
+        addEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        // Read after the events are selected, so that no change falls between the reading and the events.
+        const auto properties =
+            owned(xcb_list_properties_reply(connection, xcb_list_properties(connection, m_root), nullptr));
+        if (properties) {
+            const xcb_atom_t *atoms = xcb_list_properties_atoms(properties.get());
+            const xcb_atom_t *end = atoms + xcb_list_properties_atoms_length(properties.get());
+            m_blurAnnounced = std::find(atoms, end, m_blur) != end;
+        }
+    }
+
+    void update(bool &field, bool value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        std::erase_if(m_followers, [](const auto &follower) { return follower.first.isNull(); });
+        for (const auto &[context, changed] : m_followers)
+            QMetaObject::invokeMethod(context, changed, Qt::QueuedConnection);
+    }
+
+    SelectionOwner *m_manager = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
-    xcb_atom_t m_announcement = XCB_ATOM_NONE;
+    xcb_atom_t m_blur = XCB_ATOM_NONE;
+    bool m_active = false;
+    bool m_blurAnnounced = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_followers;
 };
 
 // Follows the input focus of one window.
@@ -436,33 +555,19 @@ namespace DesktopPlatform {
 
 bool compositorActive()
 {
-    if (xcb_connection_t *connection = x11Connection()) {
-        // A compositing manager owns the selection _NET_WM_CM_S<screen>.
-        const xcb_atom_t selection =
-            internAtom(connection, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(screenNumber()));
-        const auto reply =
-            owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
-        return reply && reply->owner != XCB_WINDOW_NONE;
-    }
+    if (x11Connection())
+        return CompositorState::instance()->active();
     // Wayland always composites; offscreen and minimal never show anything behind.
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool compositorBlursBehind()
 {
-    xcb_connection_t *connection = x11Connection();
-    xcb_screen_t *screen = connection ? rootScreen(connection) : nullptr;
     // Elsewhere the program asks for no blur (Wayland offers no common way to ask for one).
-    if (!screen || !compositorActive())
+    if (!x11Connection())
         return false;
-    const xcb_atom_t blur = internAtom(connection, blurProperty);
-    const auto reply =
-        owned(xcb_list_properties_reply(connection, xcb_list_properties(connection, screen->root), nullptr));
-    if (!reply)
-        return false;
-    const xcb_atom_t *atoms = xcb_list_properties_atoms(reply.get());
-    const xcb_atom_t *end = atoms + xcb_list_properties_atoms_length(reply.get());
-    return std::find(atoms, end, blur) != end;
+    const CompositorState *state = CompositorState::instance();
+    return state->active() && state->blurAnnounced();
 }
 
 void requestBlurBehind(QWindow *window)
@@ -491,7 +596,7 @@ void requestBlurBehind(QWindow *window)
 void watchBlurBehind(QObject *context, std::function<void()> changed)
 {
     if (x11Connection())
-        new BlurWatch(context, std::move(changed));
+        CompositorState::instance()->follow(context, std::move(changed));
 }
 
 // X11 window managers need the window states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER (a

@@ -211,9 +211,10 @@ void TestTrayIcon::paletteChangeRedrawsTheIcon()
     };
     QVERIFY(shownOn(lightPalette.color(QPalette::Window)) >= enoughContrast);
 
+    // Qt hands the new palette on to the windows on the event loop's next turn.
     QApplication::setPalette(darkPalette);
-    QVERIFY2(shownOn(darkPalette.color(QPalette::Window)) >= enoughContrast,
-             "after the switch to a dark palette the glyph must be redrawn light");
+    QTRY_VERIFY2(shownOn(darkPalette.color(QPalette::Window)) >= enoughContrast,
+                 "after the switch to a dark palette the glyph must be redrawn light");
     QApplication::setPalette(original);
 }
 

@@ -43,7 +43,9 @@ xcb_atom_t atom(const char *name)
     return result;
 }
 
-// An unmapped window owning _NET_WM_CM_S0 for as long as it lives, as a compositing manager would.
+// An unmapped window owning _NET_WM_CM_S0 for as long as it lives, as a compositing manager would. The
+// program hears of it through the server's events; like a compositor that started or stopped before the
+// panel opened, it has heard of it by the end of the constructor and of the destructor.
 class FakeCompositingManager {
 public:
     FakeCompositingManager()
@@ -55,11 +57,15 @@ public:
                           XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_set_selection_owner(c, m_window, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
         xcb_flush(c);
+        if (!QTest::qWaitFor([] { return Compositor().isActive(); }))
+            qWarning("the compositor's start was not heard of");
     }
     ~FakeCompositingManager()
     {
         xcb_destroy_window(connection(), m_window);
         xcb_flush(connection());
+        if (!QTest::qWaitFor([] { return !Compositor().isActive(); }))
+            qWarning("the compositor's end was not heard of");
     }
     FakeCompositingManager(const FakeCompositingManager &) = delete;
     FakeCompositingManager &operator=(const FakeCompositingManager &) = delete;
@@ -68,17 +74,20 @@ private:
     xcb_window_t m_window;
 };
 
-// KWin's announcement of its blur effect: the property on the root window, for as long as this lives.
+// KWin's announcement of its blur effect: the property on the root window, for as long as this lives. Like
+// FakeCompositingManager, the program has heard of it by the end of the constructor and of the destructor.
 class FakeBlurAnnouncement {
 public:
     FakeBlurAnnouncement()
     {
+        const Heard heard;
         xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, root(), atom("_KDE_NET_WM_BLUR_BEHIND_REGION"),
                             XCB_ATOM_CARDINAL, 32, 0, nullptr);
         xcb_flush(connection());
     }
     ~FakeBlurAnnouncement()
     {
+        const Heard heard;
         xcb_delete_property(connection(), root(), atom("_KDE_NET_WM_BLUR_BEHIND_REGION"));
         xcb_flush(connection());
     }
@@ -86,6 +95,25 @@ public:
     FakeBlurAnnouncement &operator=(const FakeBlurAnnouncement &) = delete;
 
 private:
+    // Waits at its end until the program notifies a change of the blur.
+    class Heard {
+    public:
+        Heard()
+            : m_changed(&m_compositor, &Compositor::blursBehindChanged)
+        {}
+        ~Heard()
+        {
+            if (m_changed.isEmpty() && !m_changed.wait())
+                qWarning("the blur's announcement was not heard of");
+        }
+        Heard(const Heard &) = delete;
+        Heard &operator=(const Heard &) = delete;
+
+    private:
+        Compositor m_compositor;
+        QSignalSpy m_changed;
+    };
+
     static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 };
 
@@ -123,6 +151,8 @@ bool hasBlurRequest(const QWindow &window)
 
 class TestCompositor : public QObject {
     Q_OBJECT
+    enum class Ending { WindowDestroyed, SelectionGivenUp, ConnectionClosed };
+
 private slots:
     void initTestCase()
     {
@@ -142,7 +172,69 @@ private slots:
             FakeCompositingManager manager;
             QVERIFY(Compositor().isActive());
         }
-        QVERIFY2(!Compositor().isActive(), "the check is made afresh on every call");
+        QVERIFY2(!Compositor().isActive(), "the compositor's end is followed");
+    }
+
+    // A compositor of another connection, as a real one is, that ends in each of the ways a selection's
+    // owner can go.
+    void compositorEndIsFollowed_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("its window is destroyed") << int(Ending::WindowDestroyed);
+        QTest::newRow("it gives the selection up") << int(Ending::SelectionGivenUp);
+        QTest::newRow("its connection closes") << int(Ending::ConnectionClosed);
+    }
+
+    void compositorEndIsFollowed()
+    {
+        QFETCH(int, ending);
+        Compositor compositor;
+        FakeBlurAnnouncement blur;
+        QSignalSpy changed(&compositor, &Compositor::blursBehindChanged);
+        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+        const xcb_window_t window = xcb_generate_id(other);
+        xcb_create_window(other, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(other, window, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+        xcb_flush(other);
+        QTRY_VERIFY2(compositor.isActive(), "the compositor's start is followed");
+        QTRY_VERIFY(compositor.blursBehind());
+        QVERIFY2(!changed.isEmpty(), "the blur came with the compositor");
+
+        changed.clear();
+        switch (Ending(ending)) {
+        case Ending::WindowDestroyed:
+            xcb_destroy_window(other, window);
+            break;
+        case Ending::SelectionGivenUp:
+            xcb_set_selection_owner(other, XCB_WINDOW_NONE, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+            break;
+        case Ending::ConnectionClosed:
+            break;
+        }
+        xcb_flush(other);
+        if (Ending(ending) == Ending::ConnectionClosed)
+            xcb_disconnect(other);
+        QTRY_VERIFY2(!compositor.isActive(), "the compositor's end is followed");
+        QVERIFY(!compositor.blursBehind());
+        QVERIFY2(!changed.isEmpty(), "the blur went with the compositor");
+        if (Ending(ending) != Ending::ConnectionClosed)
+            xcb_disconnect(other);
+    }
+
+    // The panel's bindings read both often: they are kept, not asked of the server on each read.
+    void readingAsksTheServerNothing()
+    {
+        FakeCompositingManager manager;
+        FakeBlurAnnouncement blur;
+        Compositor compositor;
+        QTRY_VERIFY(compositor.blursBehind());
+        const unsigned before = xcb_no_operation(connection()).sequence;
+        for (int read = 0; read < 10; ++read)
+            QVERIFY(compositor.isActive() && compositor.blursBehind());
+        QCOMPARE(xcb_no_operation(connection()).sequence - before, 1u);
     }
 
     void backingIsOpaqueWithoutACompositor()
@@ -169,9 +261,9 @@ private slots:
         QVERIFY2(!Compositor().blursBehind(), "a compositor that announces no blur blurs nothing");
         {
             FakeBlurAnnouncement blur;
-            QVERIFY(Compositor().blursBehind());
+            QTRY_VERIFY(Compositor().blursBehind());
         }
-        QVERIFY2(!Compositor().blursBehind(), "the check is made afresh on every call");
+        QTRY_VERIFY2(!Compositor().blursBehind(), "the announcement's end is followed");
     }
 
     void announcementComingAndGoingIsNotified()
