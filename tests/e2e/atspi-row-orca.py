@@ -7,6 +7,7 @@
 #   atspi-row-orca.py ORCA-DEBUG-FILE
 import re
 import sys
+import time
 
 SPOKEN = {
     "the search count": "10 of 33",
@@ -14,10 +15,20 @@ SPOKEN = {
 }
 
 
+def missing_from(spoken):
+    return [what for what, text in SPOKEN.items() if not any(text in line for line in spoken)]
+
+
 def main():
-    with open(sys.argv[1], errors="replace") as debug:
-        spoken = re.findall(r"SPEECH OUTPUT: '(.*)'", debug.read())
-    missing = [what for what, text in SPOKEN.items() if not any(text in line for line in spoken)]
+    # Orca may still be working through the last events: the file is read again for a while.
+    end = time.time() + 10
+    while True:
+        with open(sys.argv[1], errors="replace") as debug:
+            spoken = re.findall(r"SPEECH OUTPUT: '(.*)'", debug.read())
+        missing = missing_from(spoken)
+        if not missing or time.time() > end:
+            break
+        time.sleep(0.5)
     for what, text in SPOKEN.items():
         print("%s: Orca speaks %s (%r)" % ("FAIL" if what in missing else "ok", what, text))
     if missing:
