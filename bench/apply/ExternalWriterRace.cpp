@@ -8,6 +8,7 @@
 // place, or (with "replace") writes a new file beside it and renames that over it. Before each write it
 // checks the counter it finds: one older than its last write means an apply replaced the file with a text
 // made before that write, which is a lost change.
+#include "apply/ApplyWorkflow.h"
 #include "model/HostsStore.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     {
         ExternalWriter writer{std::chrono::microseconds(periodMicroseconds), replaces};
         HostsStore store(HostsStoreEnvironment{.backupsFolder = QDir::tempPath() + QStringLiteral("/race-backups")});
+        ApplyWorkflow::attachTo(store);
         for (int i = 0; i < applies; ++i) {
             store.load();
             store.add(QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1),

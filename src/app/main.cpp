@@ -6,6 +6,7 @@
 #include "SessionInstance.h"
 #include "VandrellApp.h"
 #include "apply/AppIdentity.h"
+#include "apply/ApplyWorkflow.h"
 #include "model/HostsStore.h"
 #include "platform/DesktopPlatform.h"
 #include "translations/Translations.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     }
 
     HostsStore store;
+    ApplyWorkflow::attachTo(store);
     releaseFreedMemoryAfterLoads(&store);
     VandrellApp vandrell(&store);
     QObject::connect(&instance, &SessionInstance::activated, &vandrell, &VandrellApp::openPanel);

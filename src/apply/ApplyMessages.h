@@ -9,13 +9,6 @@
 // Messages of the apply that more than one step can give, in the user's language.
 namespace ApplyMessages {
 
-inline QString changedByAnotherApp()
-{
-    return QCoreApplication::translate("ApplyMessages",
-                                       "The hosts file was changed by another app. Choose Refresh from the menu to "
-                                       "load the latest version, then apply again.");
-}
-
 inline QString noAuthenticationAgent()
 {
     return QCoreApplication::translate("ApplyMessages",

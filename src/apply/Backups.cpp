@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,14 +67,6 @@ std::optional<QString> syncToDisk(const QString &path, const QString &folder)
 }
 
 } // namespace
-
-QString defaultBackupsFolder()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        return {};
-    return data + QStringLiteral("/Vandrell/Backups");
-}
 
 std::optional<QString> backupCurrentFile(const QString &hostsPath, const QString &folderPath, const QDateTime &now)
 {

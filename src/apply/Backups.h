@@ -12,9 +12,6 @@ inline constexpr int backupsKept = 20;
 inline constexpr QStringView backupNamePrefix = u"hosts_";
 inline constexpr QStringView backupTimeFormat = u"yyyy-MM-dd_HH.mm.ss";
 
-// "Vandrell/Backups" under the user's data location; empty when the system reports none.
-QString defaultBackupsFolder();
-
 // Copies the file at `hostsPath` into `folder` (created with its parents) under the name for `now`, syncs
 // the copy to disk, then deletes the oldest backups, by name, beyond the newest `backupsKept`. A file
 // identical to the newest backup is not copied again (that backup stays the reference). Returns why the

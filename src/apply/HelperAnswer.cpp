@@ -2,6 +2,7 @@
 #include "apply/HelperAnswer.h"
 
 #include "apply/ApplyMessages.h"
+#include "model/ConflictMessage.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -94,7 +95,7 @@ std::optional<QString> message(const Reply &reply)
         return QCoreApplication::translate("HelperAnswer",
                                            "The hosts file contains a NUL character. Refusing to write.");
     case Answer::Conflict:
-        return ApplyMessages::changedByAnotherApp();
+        return conflictMessage();
     case Answer::LinkOutsideEtc:
         return QCoreApplication::translate("HelperAnswer",
                                            "/etc/hosts is a link to a file outside /etc. Refusing to write.");

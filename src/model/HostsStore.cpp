@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsStore.h"
 
+#include "model/ConflictMessage.h"
 #include "model/Utf8File.h"
 
 HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
@@ -13,6 +14,16 @@ HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
 }
 
 HostsStore::~HostsStore() = default;
+
+void HostsStore::setWorkflow(std::unique_ptr<Workflow> workflow)
+{
+    m_workflow = std::move(workflow);
+}
+
+QString HostsStore::backupsFolder() const
+{
+    return m_environment.backupsFolder.isEmpty() ? defaultBackupsFolder() : m_environment.backupsFolder;
+}
 
 std::optional<QString> HostsStore::readHostsFile(const QString &known) const
 {
@@ -30,6 +41,39 @@ void HostsStore::load()
 void HostsStore::reportNoTextEditor()
 {
     setLastError(tr("No program is set to open text files."));
+}
+
+void HostsStore::apply()
+{
+    if (m_workflow)
+        m_workflow->apply();
+}
+
+void HostsStore::reportConflict()
+{
+    setConflict(true);
+    setLastError(conflictMessage());
+}
+
+void HostsStore::beginApply()
+{
+    setApplying(true);
+    setLastError(std::nullopt);
+}
+
+void HostsStore::beginWrite()
+{
+    m_editsSinceWrite.emplace(m_document);
+}
+
+void HostsStore::endApply(std::optional<QString> failureMessage)
+{
+    m_editsSinceWrite.reset();
+    if (failureMessage)
+        setLastError(std::move(failureMessage));
+    setApplying(false);
+    if (std::exchange(m_changeNoticedDuringWrite, false))
+        noticeFileChange();
 }
 
 void HostsStore::reloadAfterWrite()

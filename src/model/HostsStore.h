@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -42,6 +43,17 @@ public:
     };
 
     using EntryTable = HostsDocument::Entries;
+
+    // What writes the file for the store and reads the backups it restores, attached by whoever creates the
+    // store (the program, a test). apply() and restoreBackup() hand on to it.
+    class Workflow {
+    public:
+        virtual ~Workflow() = default;
+        // Writes the staged edits, through the store's apply operations below.
+        virtual void apply() = 0;
+        // The text of the backup at `path`; nothing when a restore must refuse it.
+        virtual std::optional<QString> backupText(const QString &path) const = 0;
+    };
 
     Q_PROPERTY(QList<HostsStore::Line> lines READ lines NOTIFY linesChanged)
     Q_PROPERTY(EntryTable entries READ entries NOTIFY entriesChanged)
@@ -157,15 +169,33 @@ public:
     // left out, add refuses.
     Q_INVOKABLE QList<bool> refusedByAdd(const QStringList &hostnames) const;
 
-    // Writes the staged edits through the privileged writer. Returns at once; the outcome shows in
-    // isApplying, lastError and the reloaded model.
+    // Writes the staged edits through the workflow's privileged writer. Returns at once; the outcome shows in
+    // isApplying, lastError and the reloaded model. Without a workflow nothing is written.
     Q_INVOKABLE void apply();
 
     // Stages the text of the backup at `path` as the new content of the file, as if every line had been
     // edited to read so: baseline and the text loaded from disk stay, so Discard returns to the disk and
     // apply() writes it through the usual checks. A backup that cannot be read as UTF-8 stages nothing and
-    // sets lastError.
+    // sets lastError, as does any backup without a workflow to read it.
     Q_INVOKABLE void restoreBackup(const QString &path);
+
+    // Attaches the workflow that apply() and restoreBackup() hand on to, replacing any before it.
+    void setWorkflow(std::unique_ptr<Workflow> workflow);
+
+    // The operations an apply is made of, for the workflow.
+    // The text of the file as last loaded, which the write must still find there.
+    const QString &loadedDiskText() const { return m_loadedDiskText; }
+    // The file no longer holds that text: hasConflict, and lastError says to load it again.
+    void reportConflict();
+    // isApplying, and no message, until endApply.
+    void beginApply();
+    // The write is about to start: the edits made from now until endApply are kept over the reload after it.
+    void beginWrite();
+    // After a successful write: loads the file written, keeping the edits made while it ran.
+    void reloadAfterWrite();
+    // Ends the apply with the message of its failure, or none for a write made or a dialog dismissed; then
+    // sees to a change of the file noticed while it ran.
+    void endApply(std::optional<QString> failureMessage);
 
 private:
     void setBaseline(QString baseline);
@@ -181,14 +211,10 @@ private:
     // Replaces the document by one parsed from `text` with `edits` made again on it, as a load does; baseline
     // and the loaded text are those of `text`. False, changing nothing, when the text is too long to parse.
     bool reloadWith(QString text, const QList<StagedEdit> &edits);
-    // After a successful write: loads the file written, keeping the edits made while it ran.
-    void reloadAfterWrite();
     // Before a switch or removal during a write, takes the entry's state as the write took it.
     void noteEditDuringWrite(const QUuid &id);
     void setConflict(bool conflict);
     static QString keptEditsMessage(qsizetype total, const StagedEdits::Outcome &outcome);
-    QDateTime now() const;
-    void endApply(std::optional<QString> failureMessage);
     // Sorts the display list anew when the locale changed since it was worked out, and tells the views, so
     // that an edit's rows are those the views show.
     void resortIfLocaleChanged();
@@ -211,4 +237,6 @@ private:
     std::optional<EditsSinceWrite> m_editsSinceWrite;
     bool m_changeNoticedDuringWrite = false;
     QString m_loadedDiskText;
+    // Last, so that it goes first, while the store it works on is whole.
+    std::unique_ptr<Workflow> m_workflow;
 };

@@ -34,3 +34,6 @@ struct HostsStoreEnvironment {
     // The moment a backup is named after. Empty: the current local date and time.
     std::function<QDateTime()> clock = {};
 };
+
+// "Vandrell/Backups" under the user's data location; empty when the system reports none.
+QString defaultBackupsFolder();

@@ -3,6 +3,7 @@
 
 #include "FileBytes.h"
 
+#include "apply/ApplyWorkflow.h"
 #include "model/HostsStore.h"
 
 #include <QDateTime>
@@ -28,10 +29,13 @@ public:
 
     std::unique_ptr<HostsStore> makeStore(const QString &hostsPath, const QStringList &privilegeStep) const
     {
-        return std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = hostsPath,
-                                                                  .backupsFolder = backupsFolder(),
-                                                                  .writeCommand = privilegeStep,
-                                                                  .clock = [moment = m_moment] { return *moment; }});
+        auto store =
+            std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = hostsPath,
+                                                               .backupsFolder = backupsFolder(),
+                                                               .writeCommand = privilegeStep,
+                                                               .clock = [moment = m_moment] { return *moment; }});
+        ApplyWorkflow::attachTo(*store);
+        return store;
     }
 
     QStringList backups() const { return QDir(backupsFolder()).entryList(QDir::Files, QDir::Name); }

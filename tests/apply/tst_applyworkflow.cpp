@@ -161,6 +161,7 @@ private slots:
                                           .writeCommand = markingStep(fixture, u"exec sleep 60"_s)};
         environment.authenticationTimeLimit = std::chrono::seconds(1);
         HostsStore store(std::move(environment));
+        ApplyWorkflow::attachTo(store);
         QVERIFY(store.add(u"127.0.0.1"_s, {u"myapp.test"_s}));
         const QString staged = store.serialized();
 

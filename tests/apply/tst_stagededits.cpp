@@ -382,6 +382,7 @@ private slots:
             u"touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 126"_s.arg(started, release));
         HostsStore store(HostsStoreEnvironment{
             .hostsPath = fixture.path(), .backupsFolder = fixture.path() + u".backups"_s, .writeCommand = step});
+        ApplyWorkflow::attachTo(store);
         stage(store, {u"off nas.home"_s});
         store.apply();
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000));
@@ -424,6 +425,7 @@ private slots:
             u"touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done; echo written"_s.arg(started, release));
         HostsStore store(HostsStoreEnvironment{
             .hostsPath = fixture.path(), .backupsFolder = fixture.path() + u".backups"_s, .writeCommand = step});
+        ApplyWorkflow::attachTo(store);
         stage(store, {u"off nas.home"_s, u"add 10.0.0.8 early.test"_s});
         const QString written = store.serialized();
         store.apply();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostsHarness.h"
 
+#include "apply/ApplyWorkflow.h"
 #include "translations/Translations.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ HostsHarness::HostsHarness(QObject *parent)
         .hostsPath = path(),
         .backupsFolder = m_dir.filePath(QStringLiteral("Backups")),
         .writeCommand = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), step, QStringLiteral("fake-pkexec")}});
+    ApplyWorkflow::attachTo(*m_store);
 }
 
 HostsHarness::~HostsHarness() = default;

@@ -44,6 +44,29 @@ private slots:
         QVERIFY(!store->lastError());
     }
 
+    // A store with no apply workflow attached writes nothing and stages no backup: the model alone never
+    // reaches the file beyond reading it.
+    void withoutWorkflowNothingIsWrittenOrRestored()
+    {
+        StoreFixture fixture("10.0.0.5 a.test\n");
+        const StoreFixture backup("10.0.0.9 b.test\n");
+        HostsStore store(HostsStoreEnvironment{.hostsPath = fixture.path()});
+        QVERIFY(store.add(u"10.0.0.6"_s, {u"c.test"_s}));
+        const QString staged = store.serialized();
+        QSignalSpy applying(&store, &HostsStore::isApplyingChanged);
+
+        store.apply();
+        QCOMPARE(applying.count(), 0);
+        QVERIFY(store.hasUnsavedChanges());
+        QFile file(fixture.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("10.0.0.5 a.test\n"));
+
+        store.restoreBackup(backup.path());
+        QCOMPARE(store.lastError(), std::optional<QString>(u"Could not read the backup."_s));
+        QCOMPARE(store.serialized(), staged);
+    }
+
     void loadBuildsEntriesInFileOrder()
     {
         StoreFixture fixture("# hosts\n10.0.0.5 a.test\n\n# 10.0.0.6 b.test c.test # old\n");

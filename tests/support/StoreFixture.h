@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "apply/ApplyWorkflow.h"
 #include "model/HostsStore.h"
 
 #include <QFile>
@@ -28,9 +29,12 @@ public:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
     }
 
+    // With the program's apply workflow attached.
     std::unique_ptr<HostsStore> makeStore() const
     {
-        return std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = path()});
+        auto store = std::make_unique<HostsStore>(HostsStoreEnvironment{.hostsPath = path()});
+        ApplyWorkflow::attachTo(*store);
+        return store;
     }
 
 private:

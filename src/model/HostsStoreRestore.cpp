@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apply/BackupList.h"
 #include "model/HostsStore.h"
 
 void HostsStore::restoreBackup(const QString &path)
 {
-    // Read as the listing reads it: only a regular file no larger than the write allows, and no text the
-    // write would refuse, so that nothing is staged that cannot be applied.
-    std::optional<QString> text = readBackup(path).text;
+    std::optional<QString> text = m_workflow ? m_workflow->backupText(path) : std::nullopt;
     std::optional<HostsDocument> previous;
     if (text)
         previous = setModelFrom(std::move(*text));

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apply/ApplyMessages.h"
 #include "model/HostsStore.h"
 
 void HostsStore::resortIfLocaleChanged()
@@ -121,7 +120,6 @@ void HostsStore::noticeFileChange()
         if (!text || !reloadWith(std::move(*text), {}))
             setLastError(tr("Could not read /etc/hosts"));
     } else if (!m_hasConflict) {
-        setConflict(true);
-        setLastError(ApplyMessages::changedByAnotherApp());
+        reportConflict();
     }
 }
