@@ -35,6 +35,7 @@ private:
     void placeBeside(const QRect &iconGeometry);
     QRect besideAnchor(const QSize &size) const;
     static QRect availableOn(const QScreen &screen);
+    static QRect besideBarEnd();
     // Hides the panel, letting go of its placement on Wayland first.
     void hidePanel();
     void hideOnFocusLoss();
