@@ -174,7 +174,12 @@ void PanelWindow::layOutBeforeFirstFrame()
 
 void PanelWindow::placeBeside(const QRect &iconGeometry)
 {
-    m_anchor = iconGeometry.isValid() ? iconGeometry : QRect(QCursor::pos(), QSize(1, 1));
+    if (iconGeometry.isValid())
+        m_anchor = iconGeometry;
+    else if (DesktopPlatform::pointerSeenEverywhere())
+        m_anchor = QRect(QCursor::pos(), QSize(1, 1));
+    else
+        m_anchor = besideBarEnd();
     setGeometry(besideAnchor(size()));
 }
 
@@ -188,6 +193,24 @@ QRect PanelWindow::besideAnchor(const QSize &size) const
 {
     const QScreen *screen = anchorScreen();
     return PanelPlacement::place(m_anchor, screen->geometry(), availableOn(*screen), size);
+}
+
+QRect PanelWindow::besideBarEnd()
+{
+    // Before the tray has said where a click was, on Wayland and through XWayland, where the pointer is not known:
+    // the far end of the bar, where trays stand by default (Plasma's, GNOME's indicators), rather than wherever the
+    // pointer last was over one of the program's windows.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect whole = screen->geometry();
+    const QRect available = availableOn(*screen);
+    const int right = whole.right() - PanelPlacement::gap;
+    if (available.bottom() < whole.bottom())
+        return {QPoint(right, (available.bottom() + 1 + whole.bottom()) / 2), QSize(1, 1)};
+    if (available.right() < whole.right())
+        return {QPoint((available.right() + 1 + whole.right()) / 2, whole.bottom()), QSize(1, 1)};
+    if (available.left() > whole.left())
+        return {QPoint((whole.left() + available.left() - 1) / 2, whole.bottom()), QSize(1, 1)};
+    return {QPoint(right, (whole.top() + std::max(available.top() - 1, whole.top())) / 2), QSize(1, 1)};
 }
 
 QRect PanelWindow::availableOn(const QScreen &screen)

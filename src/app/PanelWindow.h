@@ -36,6 +36,7 @@ private:
     QScreen *anchorScreen() const;
     QRect besideAnchor(const QSize &size) const;
     static QRect availableOn(const QScreen &screen);
+    static QRect besideBarEnd();
     // Hides the panel, letting go of its placement on Wayland first.
     void hidePanel();
     void hideOnFocusLoss();

@@ -64,14 +64,14 @@ kwin_bar() {
 kwin_bar_up() {
     [ -n "$(kwin_bar)" ]
 }
-# The whole screen into the PNG file $1. KWin now and then refuses a screenshot while Plasma's services rebuild
-# the service cache it reads the desktop file from: the cache is built again, and the screenshot asked again.
+# The whole screen into the PNG file $1. KWin takes it from the next frame it draws, which the pointer's move
+# into the top right corner brings about; a screenshot that does not come in time is asked again.
 kwin_shot() {
-    for attempt in 1 2 3 4 5; do
+    for attempt in 1 2 3; do
+        fake_input move $((width - 2)) 1
+        fake_input move $((width - 1)) 0
         ! size=$(/usr/bin/python3 "$here/kwin-screenshot.py" "$work/shot.raw" 2>"$work/screenshot.log") || break
-        [ "$attempt" -lt 5 ] || return 1
-        kbuildsycoca5 >>"$work/kbuildsycoca.log" 2>&1
-        sleep 1
+        [ "$attempt" -lt 3 ] || return 1
     done
     convert -size "$(echo "$size" | tr ' ' x)" -depth 8 "bgra:$work/shot.raw" -alpha off "$1"
 }
@@ -170,42 +170,39 @@ check_panel_kwin() {
 plasma_wayland_host() {
     scale=$1 step=0
     fake=$(dirname "$pointer")/vandrell-fake-input
-    reason=$(missing_tool kwin_wayland kded5 kbuildsycoca5 plasmashell dbus-daemon dbus-send dbus-update-activation-environment \
+    reason=$(missing_tool kwin_wayland kded5 plasmashell dbus-daemon dbus-send dbus-update-activation-environment \
         convert weston-flower) && skip "$reason"
     [ -x "$fake" ] || skip "no fake input client at $fake (the build needs plasma-wayland-protocols)"
     /usr/bin/python3 -c 'import dbus' 2>/dev/null || skip "python3-dbus is not installed"
 
     export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/runtime"
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME DISPLAY WAYLAND_DISPLAY
-    mkdir -p "$XDG_RUNTIME_DIR" "$work/share" "$HOME/.local/share/applications"
+    mkdir -p "$XDG_RUNTIME_DIR" "$work/share"
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 XDG_SESSION_TYPE=wayland
     # The built icons where Plasma looks the icon up by name, as an installed program has them.
     [ ! -d "$(dirname "$program")/icons/hicolor" ] || ln -s "$(dirname "$program")/icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
-    # KWin lets a program take screenshots when its desktop file names the interface.
-    cat >"$HOME/.local/share/applications/vandrell-test-screenshots.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Vandrell test screenshots
-Exec=$(readlink -f /usr/bin/python3)
-NoDisplay=true
-X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
-EOF
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
     pids="$pids $(echo "$bus" | sed -n 2p)"
     DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
     export DBUS_SESSION_BUS_ADDRESS
-    # KWin finds the desktop file in the service cache.
-    kbuildsycoca5 >"$work/kbuildsycoca.log" 2>&1 || fail "the service cache could not be built"
 
     # A copy of KWin, which carries no file capabilities (a container's bounding set may refuse them).
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --virtual --width "$width" --height "$height" \
-        --scale "$scale" --socket wayland-vandrell >"$work/kwin.log" 2>&1 &
+    # Without the permission checks KWin serves its restricted interfaces (fake input, screenshots) to any client;
+    # with them, only to programs whose desktop files name them. No screen locker: nothing here would unlock it.
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --no-lockscreen \
+        --virtual --width "$width" --height "$height" --scale "$scale" --socket wayland-vandrell >"$work/kwin.log" 2>&1 &
     pids="$pids $!"
     wait_for 300 test -S "$XDG_RUNTIME_DIR/wayland-vandrell" || fail "KWin did not start"
     export WAYLAND_DISPLAY=wayland-vandrell QT_QPA_PLATFORM=wayland
+    mkfifo "$work/input.in" "$work/input.out"
+    "$fake" <"$work/input.in" >"$work/input.out" 2>"$work/input.log" &
+    pids="$pids $!"
+    exec 7>"$work/input.in" 8<"$work/input.out"
+    read -r answer <&8
+    [ "$answer" = ready ] || fail "the fake input did not start: $(cat "$work/input.log")"
     # The services the bus starts (Plasma's activity manager among them) see the same session.
     dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP KDE_FULL_SESSION \
         KDE_SESSION_VERSION XDG_SESSION_TYPE XDG_DATA_DIRS WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -228,12 +225,6 @@ EOF
     kwin_settle $tray_rect
     pids="$pids $(plasma_bus_pids)"
 
-    mkfifo "$work/input.in" "$work/input.out"
-    "$fake" <"$work/input.in" >"$work/input.out" 2>"$work/input.log" &
-    pids="$pids $!"
-    exec 7>"$work/input.in" 8<"$work/input.out"
-    read -r answer <&8
-    [ "$answer" = ready ] || fail "the fake input did not start: $(cat "$work/input.log")"
     kwin_shot "$work/before.png" || fail "KWin took no screenshot"
 
     "$program" >"$work/vandrell.log" 2>&1 &

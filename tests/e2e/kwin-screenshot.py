@@ -27,8 +27,9 @@ def drain():
 
 reader = threading.Thread(target=drain)
 reader.start()
+# KWin answers with the next frame it draws; a desktop with nothing moving may draw none for a while.
 results = screenshot.CaptureWorkspace({"native-resolution": dbus.Boolean(False, variant_level=1)},
-                                      dbus.types.UnixFd(write_end))
+                                      dbus.types.UnixFd(write_end), timeout=5)
 os.close(write_end)
 reader.join()
 os.close(read_end)
