@@ -25,13 +25,18 @@ def drain():
         chunks.append(chunk)
 
 
-reader = threading.Thread(target=drain)
+# A daemon: should KWin never write or close its end, the script still ends, with a failure.
+reader = threading.Thread(target=drain, daemon=True)
 reader.start()
 # KWin answers with the next frame it draws; a desktop with nothing moving may draw none for a while.
-results = screenshot.CaptureWorkspace({"native-resolution": dbus.Boolean(False, variant_level=1)},
-                                      dbus.types.UnixFd(write_end), timeout=5)
-os.close(write_end)
-reader.join()
+try:
+    results = screenshot.CaptureWorkspace({"native-resolution": dbus.Boolean(False, variant_level=1)},
+                                          dbus.types.UnixFd(write_end), timeout=5)
+finally:
+    os.close(write_end)
+reader.join(10)
+if reader.is_alive():
+    sys.exit("KWin did not finish writing the screenshot")
 os.close(read_end)
 width, height, stride = int(results["width"]), int(results["height"]), int(results["stride"])
 data = b"".join(chunks)
