@@ -79,8 +79,11 @@ HelperRun runHelper(const QString &program, const QByteArray &loaded, const QByt
 // argument says where.
 QStringList traced(const QStringList &arguments)
 {
-    return QStringList{u"/usr/bin/strace"_s, u"-f"_s, u"-qq"_s} + arguments +
-           QStringList{PrivilegedWriter::helperProgram()};
+    // In a sanitized build the leak check refuses to run under a tracer and fails the helper: it is left
+    // out there, the other checks stay.
+    const QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS") + u":detect_leaks=0"_s;
+    return QStringList{u"/usr/bin/strace"_s, u"-f"_s, u"-qq"_s, u"-E"_s, u"ASAN_OPTIONS="_s + sanitizerOptions} +
+           arguments + QStringList{PrivilegedWriter::helperProgram()};
 }
 
 // Why strace cannot trace here, or nothing when it can.
