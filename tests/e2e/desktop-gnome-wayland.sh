@@ -97,10 +97,7 @@ EOF
     icons="$(dirname "$program")/icons"
     [ ! -d "$icons" ] || ln -s "$icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    start_session_bus
     gsettings set org.gnome.shell enabled-extensions "['$gnome_extension']"
     gsettings set org.gnome.desktop.notifications show-banners false
     # The remote-desktop pointer passes through the top left corner on each move (mutter-input.py).

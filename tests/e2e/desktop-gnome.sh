@@ -184,10 +184,7 @@ EOF
     [ ! -d "$icons" ] || ln -s "$icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
     export DISPLAY="$VANDRELL_E2E_DISPLAY"
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    start_session_bus
     gsettings set org.gnome.shell enabled-extensions "['$gnome_extension']"
     # Without a display manager the shell announces that it cannot lock the screen, in a banner over the
     # top of the screen.

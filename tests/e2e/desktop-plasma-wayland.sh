@@ -183,10 +183,7 @@ plasma_wayland_host() {
     # The built icons where Plasma looks the icon up by name, as an installed program has them.
     [ ! -d "$(dirname "$program")/icons/hicolor" ] || ln -s "$(dirname "$program")/icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    start_session_bus
 
     # A copy of KWin, which carries no file capabilities (a container's bounding set may refuse them).
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"

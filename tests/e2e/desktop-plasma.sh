@@ -183,13 +183,8 @@ plasma_host() {
     mkdir -p "$work/share"
     [ ! -d "$(dirname "$program")/icons/hicolor" ] || ln -s "$(dirname "$program")/icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
-    DISPLAY=${VANDRELL_E2E_DISPLAY:-}
-    [ -n "$DISPLAY" ] || fail "no X server was started for this host"
-    export DISPLAY
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    use_row_display
+    start_session_bus
 
     # Light windows on a dark panel. BreezeLight is the default scheme, which the user's kdeglobals only
     # holds once a scheme has been applied.

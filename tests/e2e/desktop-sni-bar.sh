@@ -21,13 +21,8 @@ sni_bar_session() {
     chmod 700 "$XDG_RUNTIME_DIR"
     [ ! -d "$(dirname "$program")/icons/hicolor" ] || ln -s "$(dirname "$program")/icons" "$work/share/icons"
     export XDG_DATA_DIRS="$work/share:/usr/local/share:/usr/share"
-    DISPLAY=${VANDRELL_E2E_DISPLAY:-}
-    [ -n "$DISPLAY" ] || fail "no X server was started for this host"
-    export DISPLAY
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    use_row_display
+    start_session_bus
     xsetroot -solid '#8899aa' 2>/dev/null || true
     openbox >"$work/openbox.log" 2>&1 &
     pids="$pids $!"

@@ -14,13 +14,8 @@ xembed_wm_session() {
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    DISPLAY=${VANDRELL_E2E_DISPLAY:-}
-    [ -n "$DISPLAY" ] || fail "no X server was started for this host"
-    export DISPLAY
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
-    pids="$pids $(echo "$bus" | sed -n 2p)"
-    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
-    export DBUS_SESSION_BUS_ADDRESS
+    use_row_display
+    start_session_bus
     xsetroot -solid '#8899aa' 2>/dev/null || true
 }
 

@@ -26,3 +26,18 @@ find_panel() {
     done
     return 1
 }
+
+# A session bus of the row's own at $work/bus, its process added to $pids, which the sourcing script ends.
+start_session_bus() {
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus")
+    pids="$pids $(echo "$bus" | sed -n 2p)"
+    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n 1)
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# The X server tests/e2e/with-x-servers started for this row as DISPLAY; the row fails without one.
+use_row_display() {
+    DISPLAY=${VANDRELL_E2E_DISPLAY:-}
+    [ -n "$DISPLAY" ] || fail "no X server was started for this host"
+    export DISPLAY
+}
