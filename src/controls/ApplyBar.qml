@@ -11,10 +11,9 @@ Rectangle {
     id: root
 
     required property HostsStore store
-    // The stop before Discard in the Tab chain.
-    property Item stopBefore: null
-    readonly property Item firstStop: discardButton
-    readonly property Item lastStop: applyButton.visible && applyButton.enabled ? applyButton : discardButton
+    // The bar's stops in the panel's Tab order.
+    readonly property Item discardStop: discardButton
+    readonly property Item applyStop: applyButton
     readonly property bool writable: root.store.writeLimitMessage === ""
     // Where the keyboard focus goes after Discard or Apply: the bar goes away with the staged changes, or
     // Apply is disabled while it writes.
@@ -67,7 +66,6 @@ Rectangle {
             text: qsTr("Discard")
             focusPolicy: Qt.TabFocus
             Accessible.ignored: !root.visible
-            KeyNavigation.backtab: root.stopBefore
             Keys.onReturnPressed: discardButton.clicked()
             Keys.onEnterPressed: discardButton.clicked()
             contentItem: Text {

@@ -19,10 +19,9 @@ FocusScope {
     // with the arrow keys.
     property bool tabStop: false
 
-    // The row's first stop in the Tab chain, and the stops before it and after its Remove button.
+    // The row's stops in the panel's Tab order: the switch, then the Remove button while it shows.
     readonly property Item switchItem: toggleButton
-    property Item stopBefore: null
-    property Item stopAfter: null
+    readonly property Item removeItem: trash
     readonly property bool hovering: hover.hovered
     // The Remove button shows while the pointer is over the row or the keyboard is on it.
     readonly property bool showsRemove: !root.isSystem && (root.hovering || root.activeFocus)
@@ -109,8 +108,6 @@ FocusScope {
         enabled: !root.isSystem
         focus: true
         activeFocusOnTab: root.tabStop
-        KeyNavigation.backtab: root.stopBefore
-        KeyNavigation.tab: root.showsRemove ? trash as Item : root.stopAfter
 
         Accessible.role: Accessible.CheckBox
         Accessible.name: root.accessibleLabel
@@ -256,8 +253,6 @@ FocusScope {
             visible: root.showsRemove
             focusPolicy: root.isSystem ? Qt.NoFocus : Qt.TabFocus
             Accessible.ignored: !trash.visible
-            KeyNavigation.tab: root.stopAfter
-            KeyNavigation.backtab: toggleButton
             contentItem: TrashShape {
                 pointSize: 11
                 color: Theme.secondaryLabel

@@ -15,8 +15,7 @@ Item {
     property alias text: field.text
     // Follows the field's keyboard focus; setting it gives or takes the focus.
     property bool inputFocused: false
-    // The stop before the field in the Tab chain.
-    property Item stopBefore: null
+    // The field, a stop in the panel's Tab order.
     readonly property Item fieldStop: field
 
     readonly property var parsed: HostsInput.parse(field.text)
@@ -281,7 +280,6 @@ Item {
                     // Never cut what is typed or pasted: longer text than the field takes is refused whole.
                     maximumLength: 2147483647
                     activeFocusOnTab: true
-                    KeyNavigation.backtab: root.stopBefore
                     color: Theme.primaryLabel
                     selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                     selectedTextColor: Theme.primaryLabel

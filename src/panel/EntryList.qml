@@ -134,22 +134,18 @@ ListView {
             root.store.remove(row.entryId);
             root.entryRemoved(name);
         }
-        stopBefore: root.stopBefore
-        stopAfter: root.headerStop ?? root.stopAfter
     }
 
-    // The Tab chain through the list: the current row and its Remove button, then the system header. The
-    // list makes its footer before its rows, so Qt's chain, which follows the order of the items, would
-    // visit the header first; the stops are linked explicitly instead.
-    property Item stopBefore: null
-    property Item stopAfter: null
+    // The list's stops in the panel's Tab order: the current row, its Remove button while the keyboard is
+    // on the row, then the system header. The list makes its footer before its rows, so Qt's own chain,
+    // which follows the order of the items, would visit the header first.
     readonly property Item rowStop: (root.currentItem as EntryRow)?.visible ? (root.currentItem as EntryRow).switchItem
                                                                               : null
+    readonly property Item removeStop: root.rowStop && root.currentItem.activeFocus ? (root.currentItem as EntryRow).removeItem
+                                                                                    : null
     // The system section's header, handed up by the footer that holds it.
     property Item systemHeader: null
     readonly property Item headerStop: root.footerItem?.visible ? root.systemHeader : null
-    readonly property Item firstStop: root.rowStop ?? root.headerStop
-    readonly property Item lastStop: root.headerStop ?? root.rowStop
 
     header: customEntries.count === 0 ? emptyState : shownCustom.count === 0 ? noMatches : null
 
@@ -175,8 +171,6 @@ ListView {
             expanded: root.systemExpanded
             followsRows: shownCustom.count > 0
             onToggleRequested: root.systemToggleRequested()
-            stopBefore: root.rowStop ?? root.stopBefore
-            stopAfter: root.stopAfter
         }
     }
 

@@ -15,6 +15,9 @@ Rectangle {
 
     signal reloadRequested()
 
+    // The banner's action, a stop in the panel's Tab order while it is offered.
+    readonly property Item actionStop: reloadButton
+
     implicitWidth: Theme.panelWidth
     implicitHeight: content.implicitHeight + 16
     color: Theme.withAlpha(Theme.red, 0.08)

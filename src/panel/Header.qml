@@ -13,8 +13,7 @@ Item {
     id: root
 
     required property HostsStore store
-    // The stop after the actions button in the Tab chain.
-    property Item stopAfter: null
+    // The actions button, a stop in the panel's Tab order.
     readonly property Item menuStop: menuButton
 
     // A backup was chosen from the restore submenu and its text staged.
@@ -117,7 +116,6 @@ Item {
             implicitWidth: symbol.implicitWidth
             implicitHeight: symbol.implicitHeight
             activeFocusOnTab: true
-            KeyNavigation.tab: root.stopAfter
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
             Accessible.focusable: true

@@ -11,8 +11,7 @@ Item {
     property alias text: field.text
     // How many rows match, as the header shows it; read out with the field.
     property string matchSummary
-    property Item stopBefore: null
-    property Item stopAfter: null
+    // The field, a stop in the panel's Tab order.
     readonly property Item fieldStop: field
 
     function focusField() {
@@ -63,8 +62,6 @@ Item {
                 clip: true
                 selectByMouse: true
                 activeFocusOnTab: true
-                KeyNavigation.backtab: root.stopBefore
-                KeyNavigation.tab: root.stopAfter
                 color: Theme.primaryLabel
                 selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                 selectedTextColor: Theme.primaryLabel

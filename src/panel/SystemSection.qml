@@ -15,9 +15,8 @@ Column {
     // Asks the panel to flip its expanded state.
     signal toggleRequested
 
+    // The header, a stop in the panel's Tab order.
     readonly property Item headerStop: headerButton
-    property Item stopBefore: null
-    property Item stopAfter: null
 
     AbstractButton {
         id: headerButton
@@ -29,8 +28,6 @@ Column {
         leftPadding: Theme.rowPadding
         rightPadding: Theme.rowPadding
         focusPolicy: Qt.TabFocus
-        KeyNavigation.backtab: root.stopBefore
-        KeyNavigation.tab: root.stopAfter
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("System defaults, %1").arg(root.entries.count)
         Disclosure.expanded: root.expanded
