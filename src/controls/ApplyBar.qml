@@ -26,7 +26,7 @@ Rectangle {
     readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 18
+    implicitHeight: row.implicitHeight + 2 * Theme.barVerticalPadding
     color: Theme.withAlpha(Theme.orange, 0.08)
 
     RowLayout {
@@ -35,14 +35,14 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 9
-        anchors.bottomMargin: 9
-        spacing: 10
+        anchors.topMargin: Theme.barVerticalPadding
+        anchors.bottomMargin: Theme.barVerticalPadding
+        spacing: Theme.controlSpacing
 
         Rectangle {
-            implicitWidth: 6
-            implicitHeight: 6
-            radius: 3
+            implicitWidth: Theme.statusMarkSize
+            implicitHeight: Theme.statusMarkSize
+            radius: width / 2
             color: Theme.orange
         }
 
@@ -97,10 +97,10 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             Keys.onReturnPressed: applyButton.clicked()
             Keys.onEnterPressed: applyButton.clicked()
-            leftPadding: 12
-            rightPadding: 12
-            topPadding: 5
-            bottomPadding: 5
+            leftPadding: Theme.buttonHorizontalPadding
+            rightPadding: Theme.buttonHorizontalPadding
+            topPadding: Theme.buttonVerticalPadding
+            bottomPadding: Theme.buttonVerticalPadding
             hoverEnabled: true
 
             Accessible.name: root.store.isApplying ? qsTr("Applying changes") : qsTr("Apply changes")
@@ -116,7 +116,7 @@ Rectangle {
             }
 
             contentItem: Row {
-                spacing: 5
+                spacing: Theme.smallSpacing
 
                 Spinner {
                     objectName: "applySpinner"

@@ -103,7 +103,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.leftMargin: Theme.rowPadding
         anchors.right: trailing.visible ? trailing.left : parent.right
-        anchors.rightMargin: trailing.visible ? 8 : Theme.rowPadding
+        anchors.rightMargin: trailing.visible ? Theme.iconSpacing : Theme.rowPadding
         anchors.verticalCenter: parent.verticalCenter
         enabled: !root.isSystem
         focus: true
@@ -164,10 +164,10 @@ FocusScope {
                 id: texts
 
                 anchors.left: dot.right
-                anchors.leftMargin: 11
+                anchors.leftMargin: Theme.dotSpacing
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                implicitHeight: nameLine.implicitHeight + 1 + address.implicitHeight
+                implicitHeight: nameLine.implicitHeight + Theme.lineSpacing + address.implicitHeight
 
                 Item {
                     id: nameLine
@@ -180,7 +180,7 @@ FocusScope {
 
                         objectName: "name"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(name.implicitWidth, texts.width - (badge.visible ? badge.width + 5 : 0))
+                        width: Math.min(name.implicitWidth, texts.width - (badge.visible ? badge.width + Theme.smallSpacing : 0))
                         text: root.hostnames.length > 0 ? root.hostnames[0] : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -200,7 +200,7 @@ FocusScope {
 
                         objectName: "badge"
                         anchors.left: name.right
-                        anchors.leftMargin: 5
+                        anchors.leftMargin: Theme.smallSpacing
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.hostnames.length >= 2
                         count: root.hostnames.length - 1
@@ -212,7 +212,7 @@ FocusScope {
                     id: address
 
                     objectName: "address"
-                    y: nameLine.implicitHeight + 1
+                    y: nameLine.implicitHeight + Theme.lineSpacing
                     width: texts.width
                     text: root.ip
                     textFormat: Text.PlainText

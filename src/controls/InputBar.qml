@@ -46,7 +46,7 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: column.implicitHeight + 24
+    implicitHeight: column.implicitHeight + 2 * Theme.sectionVerticalPadding
 
     HostsInputPreview {
         id: chips
@@ -59,10 +59,10 @@ Item {
         id: column
 
         anchors.fill: parent
-        anchors.margins: 12
+        anchors.margins: Theme.sectionVerticalPadding
         spacing: 0
 
-        // The chip row and the 6 points below it, grown and faded in while the text parses.
+        // The chip row and the space below it, grown and faded in while the text parses.
         Item {
             id: chipArea
 
@@ -70,7 +70,7 @@ Item {
             property real shown: chips.isMapping || root.tooLong ? 1 : 0
 
             Layout.fillWidth: true
-            Layout.preferredHeight: chipArea.shown * (chipRow.height + 6)
+            Layout.preferredHeight: chipArea.shown * (chipRow.height + Theme.labelSpacing)
             opacity: chipArea.shown
             visible: chipArea.shown > 0
             clip: true
@@ -114,7 +114,7 @@ Item {
                 height: Theme.scaled(16)
                 orientation: ListView.Horizontal
                 interactive: false
-                spacing: 5
+                spacing: Theme.smallSpacing
                 model: chips
 
                 delegate: Chip {
@@ -163,7 +163,7 @@ Item {
 
             objectName: "fieldFrame"
             Layout.fillWidth: true
-            implicitHeight: fieldRow.implicitHeight + 16
+            implicitHeight: fieldRow.implicitHeight + 2 * Theme.addFieldVerticalPadding
             radius: Theme.cornerRadius
             color: Theme.primaryLabelAt(0.05)
             border.width: 1
@@ -190,11 +190,11 @@ Item {
                 id: fieldRow
 
                 anchors.fill: parent
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
-                anchors.topMargin: 8
-                anchors.bottomMargin: 8
-                spacing: 8
+                anchors.leftMargin: Theme.addFieldHorizontalPadding
+                anchors.rightMargin: Theme.addFieldHorizontalPadding
+                anchors.topMargin: Theme.addFieldVerticalPadding
+                anchors.bottomMargin: Theme.addFieldVerticalPadding
+                spacing: Theme.iconSpacing
 
                 PlusShape {
                     id: plus

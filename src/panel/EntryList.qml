@@ -29,7 +29,7 @@ ListView {
     Accessible.name: qsTr("Mappings")
     topMargin: Theme.listPadding
     bottomMargin: Theme.listPadding
-    spacing: 2
+    spacing: Theme.rowSpacing
     clip: true
     keyNavigationEnabled: true
     // The current row follows the keyboard only; the pointer never moves it.
@@ -157,7 +157,7 @@ ListView {
         }
 
         width: root.width
-        height: shownSystem.count > 0 ? section.height + 2 : 0
+        height: shownSystem.count > 0 ? section.height + Theme.rowSpacing : 0
         visible: shownSystem.count > 0
 
         SystemSection {
@@ -165,7 +165,7 @@ ListView {
 
             objectName: "systemSection"
             x: Theme.listPadding
-            y: 2
+            y: Theme.rowSpacing
             width: root.width - 2 * Theme.listPadding
             entries: shownSystem
             expanded: root.systemExpanded
@@ -239,8 +239,8 @@ ListView {
             objectName: "noMatches"
             x: Theme.listPadding
             width: root.width - 2 * Theme.listPadding
-            topPadding: 10
-            bottomPadding: 10
+            topPadding: Theme.messagePadding
+            bottomPadding: Theme.messagePadding
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No matching entries")
             font.pixelSize: Theme.calloutSize

@@ -60,7 +60,7 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 24
+    implicitHeight: row.implicitHeight + 2 * Theme.sectionVerticalPadding
 
     RowLayout {
         id: row
@@ -68,9 +68,9 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 12
-        anchors.bottomMargin: 12
-        spacing: 10
+        anchors.topMargin: Theme.sectionVerticalPadding
+        anchors.bottomMargin: Theme.sectionVerticalPadding
+        spacing: Theme.controlSpacing
 
         ApplicationIcon {
             objectName: "appIcon"
@@ -79,7 +79,7 @@ Item {
         }
 
         ColumnLayout {
-            spacing: 1
+            spacing: Theme.lineSpacing
 
             Text {
                 objectName: "title"

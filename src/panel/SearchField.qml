@@ -20,18 +20,18 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: frame.implicitHeight + 16
+    implicitHeight: frame.implicitHeight + 2 * Theme.fieldInset
 
     Rectangle {
         id: frame
 
         objectName: "searchFrame"
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        implicitHeight: fieldRow.implicitHeight + 10
+        anchors.leftMargin: Theme.fieldInset
+        anchors.rightMargin: Theme.fieldInset
+        anchors.topMargin: Theme.fieldInset
+        anchors.bottomMargin: Theme.fieldInset
+        implicitHeight: fieldRow.implicitHeight + 2 * Theme.searchFieldVerticalPadding
         radius: 7
         color: Theme.primaryLabelAt(0.05)
         border.width: field.activeFocus ? Theme.focusRingWidth : 1
@@ -41,9 +41,9 @@ Item {
             id: fieldRow
 
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 6
+            anchors.leftMargin: Theme.fieldInset
+            anchors.rightMargin: Theme.fieldInset
+            spacing: Theme.labelSpacing
 
             MagnifyingGlassShape {
                 pointSize: 10

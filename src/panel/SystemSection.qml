@@ -23,7 +23,7 @@ Column {
 
         objectName: "systemHeader"
         width: root.width
-        topPadding: (root.followsRows ? 6 : 0) + Theme.rowVerticalPadding
+        topPadding: (root.followsRows ? Theme.labelSpacing : 0) + Theme.rowVerticalPadding
         bottomPadding: Theme.rowVerticalPadding
         leftPadding: Theme.rowPadding
         rightPadding: Theme.rowPadding
@@ -53,7 +53,7 @@ Column {
 
         objectName: "systemRows"
         width: root.width
-        height: root.expanded ? rows.implicitHeight + 2 : 0
+        height: root.expanded ? rows.implicitHeight + Theme.rowSpacing : 0
         visible: rowsFrame.height > 0
         clip: true
 
@@ -69,9 +69,9 @@ Column {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("System defaults")
             Accessible.ignored: !rowsFrame.visible
-            y: 2
+            y: Theme.rowSpacing
             width: parent.width
-            spacing: 2
+            spacing: Theme.rowSpacing
             opacity: root.expanded ? 1 : 0
 
             Behavior on opacity  {
@@ -121,7 +121,7 @@ Column {
             id: title
 
             anchors.left: chevron.right
-            anchors.leftMargin: 6
+            anchors.leftMargin: Theme.labelSpacing
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("System defaults")
             font.pixelSize: Theme.captionSize
@@ -132,7 +132,7 @@ Column {
         Text {
             objectName: "systemCount"
             anchors.left: title.right
-            anchors.leftMargin: 6
+            anchors.leftMargin: Theme.labelSpacing
             anchors.verticalCenter: parent.verticalCenter
             text: String(label.count)
             font.pixelSize: Theme.captionSize
