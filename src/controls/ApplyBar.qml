@@ -11,10 +11,9 @@ Rectangle {
     id: root
 
     required property HostsStore store
-    // The stop before Discard in the Tab chain.
-    property Item stopBefore: null
-    readonly property Item firstStop: discardButton
-    readonly property Item lastStop: applyButton.visible && applyButton.enabled ? applyButton : discardButton
+    // The bar's stops in the panel's Tab order.
+    readonly property Item discardStop: discardButton
+    readonly property Item applyStop: applyButton
     readonly property bool writable: root.store.writeLimitMessage === ""
     // Where the keyboard focus goes after Discard or Apply: the bar goes away with the staged changes, or
     // Apply is disabled while it writes.
@@ -27,7 +26,7 @@ Rectangle {
     readonly property string shortcutText: DesktopConventions.commandKeyPrefix + "↩"
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 18
+    implicitHeight: row.implicitHeight + 2 * Theme.barVerticalPadding
     color: Theme.withAlpha(Theme.orange, 0.08)
 
     RowLayout {
@@ -36,14 +35,14 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 9
-        anchors.bottomMargin: 9
-        spacing: 10
+        anchors.topMargin: Theme.barVerticalPadding
+        anchors.bottomMargin: Theme.barVerticalPadding
+        spacing: Theme.controlSpacing
 
         Rectangle {
-            implicitWidth: 6
-            implicitHeight: 6
-            radius: 3
+            implicitWidth: Theme.statusMarkSize
+            implicitHeight: Theme.statusMarkSize
+            radius: width / 2
             color: Theme.orange
         }
 
@@ -67,7 +66,6 @@ Rectangle {
             text: qsTr("Discard")
             focusPolicy: Qt.TabFocus
             Accessible.ignored: !root.visible
-            KeyNavigation.backtab: root.stopBefore
             Keys.onReturnPressed: discardButton.clicked()
             Keys.onEnterPressed: discardButton.clicked()
             contentItem: Text {
@@ -99,10 +97,10 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             Keys.onReturnPressed: applyButton.clicked()
             Keys.onEnterPressed: applyButton.clicked()
-            leftPadding: 12
-            rightPadding: 12
-            topPadding: 5
-            bottomPadding: 5
+            leftPadding: Theme.buttonHorizontalPadding
+            rightPadding: Theme.buttonHorizontalPadding
+            topPadding: Theme.buttonVerticalPadding
+            bottomPadding: Theme.buttonVerticalPadding
             hoverEnabled: true
 
             Accessible.name: root.store.isApplying ? qsTr("Applying changes") : qsTr("Apply changes")
@@ -118,7 +116,7 @@ Rectangle {
             }
 
             contentItem: Row {
-                spacing: 5
+                spacing: Theme.smallSpacing
 
                 Spinner {
                     objectName: "applySpinner"

@@ -13,8 +13,8 @@ Rectangle {
     // Drawn struck out: a hostname the store would not add.
     property bool struckOut: false
 
-    implicitWidth: label.implicitWidth + 14
-    implicitHeight: label.implicitHeight + 6
+    implicitWidth: label.implicitWidth + 2 * Theme.chipHorizontalPadding
+    implicitHeight: label.implicitHeight + 2 * Theme.chipVerticalPadding
     radius: root.height / 2
     color: Theme.withAlpha(root.tint, 0.15)
 

@@ -10,8 +10,8 @@ Rectangle {
     required property int count
     required property string names
 
-    implicitWidth: label.implicitWidth + 8
-    implicitHeight: label.implicitHeight + 2
+    implicitWidth: label.implicitWidth + 2 * Theme.badgeHorizontalPadding
+    implicitHeight: label.implicitHeight + 2 * Theme.badgeVerticalPadding
     radius: root.height / 2
     color: Theme.primaryLabelAt(0.08)
 

@@ -19,10 +19,9 @@ FocusScope {
     // with the arrow keys.
     property bool tabStop: false
 
-    // The row's first stop in the Tab chain, and the stops before it and after its Remove button.
+    // The row's stops in the panel's Tab order: the switch, then the Remove button while it shows.
     readonly property Item switchItem: toggleButton
-    property Item stopBefore: null
-    property Item stopAfter: null
+    readonly property Item removeItem: trash
     readonly property bool hovering: hover.hovered
     // The Remove button shows while the pointer is over the row or the keyboard is on it.
     readonly property bool showsRemove: !root.isSystem && (root.hovering || root.activeFocus)
@@ -104,13 +103,11 @@ FocusScope {
         anchors.left: parent.left
         anchors.leftMargin: Theme.rowPadding
         anchors.right: trailing.visible ? trailing.left : parent.right
-        anchors.rightMargin: trailing.visible ? 8 : Theme.rowPadding
+        anchors.rightMargin: trailing.visible ? Theme.iconSpacing : Theme.rowPadding
         anchors.verticalCenter: parent.verticalCenter
         enabled: !root.isSystem
         focus: true
         activeFocusOnTab: root.tabStop
-        KeyNavigation.backtab: root.stopBefore
-        KeyNavigation.tab: root.showsRemove ? trash as Item : root.stopAfter
 
         Accessible.role: Accessible.CheckBox
         Accessible.name: root.accessibleLabel
@@ -167,10 +164,10 @@ FocusScope {
                 id: texts
 
                 anchors.left: dot.right
-                anchors.leftMargin: 11
+                anchors.leftMargin: Theme.dotSpacing
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                implicitHeight: nameLine.implicitHeight + 1 + address.implicitHeight
+                implicitHeight: nameLine.implicitHeight + Theme.lineSpacing + address.implicitHeight
 
                 Item {
                     id: nameLine
@@ -183,7 +180,7 @@ FocusScope {
 
                         objectName: "name"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(name.implicitWidth, texts.width - (badge.visible ? badge.width + 5 : 0))
+                        width: Math.min(name.implicitWidth, texts.width - (badge.visible ? badge.width + Theme.smallSpacing : 0))
                         text: root.hostnames.length > 0 ? root.hostnames[0] : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -203,7 +200,7 @@ FocusScope {
 
                         objectName: "badge"
                         anchors.left: name.right
-                        anchors.leftMargin: 5
+                        anchors.leftMargin: Theme.smallSpacing
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.hostnames.length >= 2
                         count: root.hostnames.length - 1
@@ -215,7 +212,7 @@ FocusScope {
                     id: address
 
                     objectName: "address"
-                    y: nameLine.implicitHeight + 1
+                    y: nameLine.implicitHeight + Theme.lineSpacing
                     width: texts.width
                     text: root.ip
                     textFormat: Text.PlainText
@@ -256,8 +253,6 @@ FocusScope {
             visible: root.showsRemove
             focusPolicy: root.isSystem ? Qt.NoFocus : Qt.TabFocus
             Accessible.ignored: !trash.visible
-            KeyNavigation.tab: root.stopAfter
-            KeyNavigation.backtab: toggleButton
             contentItem: TrashShape {
                 pointSize: 11
                 color: Theme.secondaryLabel

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostsInput.h"
 
-#include "model/HostsParser.h"
 #include "model/TextRules.h"
 
 #include <QVariantMap>
 
-QVariant HostsInput::parse(const QString &text) const
+std::optional<ParsedInput> HostsInput::read(const QString &text)
 {
     if (text.size() > maximumLength())
-        return {};
-    const auto parsed = HostsParser::parseInput(trimmedView(text));
+        return std::nullopt;
+    return HostsParser::parseInput(trimmedView(text));
+}
+
+QVariant HostsInput::parse(const QString &text) const
+{
+    const auto parsed = read(text);
     if (!parsed)
         return {};
     return QVariantMap{{QStringLiteral("ip"), parsed->ip}, {QStringLiteral("hosts"), parsed->hosts}};

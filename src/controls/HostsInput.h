@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/HostsParser.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // The add-entry field's text read as a mapping, for the input bar's preview and its Return action.
 class HostsInput : public QObject {
@@ -23,4 +27,6 @@ public:
     // than maximumLength; undefined otherwise. Line breaks are not trimmed, so text holding one never
     // parses.
     Q_INVOKABLE QVariant parse(const QString &text) const;
+    // The same reading, for C++.
+    static std::optional<ParsedInput> read(const QString &text);
 };

@@ -13,26 +13,18 @@ Item {
 
     required property HostsStore store
     property alias text: field.text
-    // Follows the field's keyboard focus; setting it gives or takes the focus.
-    property bool inputFocused: false
-    // The stop before the field in the Tab chain.
-    property Item stopBefore: null
+    // Follows the field's keyboard focus until bound or set from outside; setting it gives or takes the
+    // focus.
+    property bool inputFocused: field.activeFocus
+    // The field, a stop in the panel's Tab order.
     readonly property Item fieldStop: field
 
-    readonly property var parsed: HostsInput.parse(field.text)
-    // Follows the store: what add would leave out changes with the file.
-    property int storeRevision: 0
-    // For each parsed hostname, whether add would leave it out.
-    readonly property var refused: {
-        void root.storeRevision;
-        return root.parsed === undefined ? [] : root.store.refusedByAdd(root.parsed.hosts);
-    }
     readonly property bool tooLong: field.length > HostsInput.maximumLength
     readonly property string tooLongText: qsTr("Too long: at most %1 characters").arg(HostsInput.maximumLength)
     // The text is a mapping that add would take, at least in part.
-    readonly property bool valid: root.parsed !== undefined && root.refused.some(refused => !refused)
+    readonly property bool valid: chips.addsSomething
     // The text is a mapping add would refuse whole, or more than the field takes.
-    readonly property bool rejected: root.tooLong || (root.parsed !== undefined && !root.valid)
+    readonly property bool rejected: root.tooLong || (chips.isMapping && !root.valid)
 
     function focusField() {
         field.forceActiveFocus();
@@ -43,53 +35,9 @@ Item {
         if (parsed === undefined)
             return;
         if (root.store.add(parsed.ip, parsed.hosts))
-            field.text = "";
+            field.clear();
     }
 
-    // Keeps the chip model in step with the parsed text. Chips are identified by their text (and, for a
-    // repeated hostname, its occurrence), so only chips whose hostname came or went are added or removed.
-    function syncChips() {
-        const parsed = root.parsed;
-        if (parsed === undefined)
-            return; // the row fades out with the chips it showed
-        const keys = root.chipKeys(parsed.hosts);
-        const refused = root.refused;
-        if (chips.count === 0)
-            chips.append({ label: parsed.ip, address: true, key: "", refused: false });
-        else if (chips.get(0).label !== parsed.ip)
-            chips.setProperty(0, "label", parsed.ip);
-        for (let i = chips.count - 1; i >= 1; --i) {
-            if (!keys.includes(chips.get(i).key))
-                chips.remove(i);
-        }
-        for (let i = 0; i < keys.length; ++i) {
-            const at = i + 1;
-            if (!(at < chips.count && chips.get(at).key === keys[i])) {
-                let found = -1;
-                for (let j = at + 1; j < chips.count; ++j) {
-                    if (chips.get(j).key === keys[i])
-                        found = j;
-                }
-                if (found >= 0)
-                    chips.move(found, at, 1);
-                else
-                    chips.insert(at, { label: parsed.hosts[i], address: false, key: keys[i], refused: false });
-            }
-            if (chips.get(at).refused !== (refused[i] === true))
-                chips.setProperty(at, "refused", refused[i] === true);
-        }
-    }
-
-    function chipKeys(hosts) {
-        const seen = {};
-        return hosts.map(host => {
-            seen[host] = (seen[host] || 0) + 1;
-            return host + "\n" + seen[host];
-        });
-    }
-
-    onParsedChanged: root.syncChips()
-    onRefusedChanged: root.syncChips()
     onInputFocusedChanged: {
         if (root.inputFocused && !field.activeFocus)
             field.forceActiveFocus();
@@ -98,36 +46,31 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: column.implicitHeight + 24
+    implicitHeight: column.implicitHeight + 2 * Theme.sectionVerticalPadding
 
-    Connections {
-        target: root.store
-
-        function onDocumentChanged() {
-            root.storeRevision++;
-        }
-    }
-
-    ListModel {
+    HostsInputPreview {
         id: chips
+
+        store: root.store
+        text: field.text
     }
 
     ColumnLayout {
         id: column
 
         anchors.fill: parent
-        anchors.margins: 12
+        anchors.margins: Theme.sectionVerticalPadding
         spacing: 0
 
-        // The chip row and the 6 points below it, grown and faded in while the text parses.
+        // The chip row and the space below it, grown and faded in while the text parses.
         Item {
             id: chipArea
 
             objectName: "chipArea"
-            property real shown: root.parsed !== undefined || root.tooLong ? 1 : 0
+            property real shown: chips.isMapping || root.tooLong ? 1 : 0
 
             Layout.fillWidth: true
-            Layout.preferredHeight: chipArea.shown * (chipRow.height + 6)
+            Layout.preferredHeight: chipArea.shown * (chipRow.height + Theme.labelSpacing)
             opacity: chipArea.shown
             visible: chipArea.shown > 0
             clip: true
@@ -171,7 +114,7 @@ Item {
                 height: Theme.scaled(16)
                 orientation: ListView.Horizontal
                 interactive: false
-                spacing: 5
+                spacing: Theme.smallSpacing
                 model: chips
 
                 delegate: Chip {
@@ -220,7 +163,7 @@ Item {
 
             objectName: "fieldFrame"
             Layout.fillWidth: true
-            implicitHeight: fieldRow.implicitHeight + 16
+            implicitHeight: fieldRow.implicitHeight + 2 * Theme.addFieldVerticalPadding
             radius: Theme.cornerRadius
             color: Theme.primaryLabelAt(0.05)
             border.width: 1
@@ -247,11 +190,11 @@ Item {
                 id: fieldRow
 
                 anchors.fill: parent
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
-                anchors.topMargin: 8
-                anchors.bottomMargin: 8
-                spacing: 8
+                anchors.leftMargin: Theme.addFieldHorizontalPadding
+                anchors.rightMargin: Theme.addFieldHorizontalPadding
+                anchors.topMargin: Theme.addFieldVerticalPadding
+                anchors.bottomMargin: Theme.addFieldVerticalPadding
+                spacing: Theme.iconSpacing
 
                 PlusShape {
                     id: plus
@@ -281,7 +224,6 @@ Item {
                     // Never cut what is typed or pasted: longer text than the field takes is refused whole.
                     maximumLength: 2147483647
                     activeFocusOnTab: true
-                    KeyNavigation.backtab: root.stopBefore
                     color: Theme.primaryLabel
                     selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                     selectedTextColor: Theme.primaryLabel
@@ -300,7 +242,6 @@ Item {
                                 && (event.modifiers & Qt.ControlModifier))
                             event.accepted = true;
                     }
-                    onActiveFocusChanged: root.inputFocused = field.activeFocus
 
                     Text {
                         id: placeholder

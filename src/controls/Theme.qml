@@ -75,6 +75,38 @@ QtObject {
     readonly property int rowVerticalPadding: root.scaled(7)
     readonly property int sectionPadding: root.scaled(14)
     readonly property int focusRingWidth: 2
+    // Between the items of a row or a column, from the closest to the widest.
+    readonly property int lineSpacing: root.scaled(1)
+    readonly property int rowSpacing: root.scaled(2)
+    readonly property int textSpacing: root.scaled(4)
+    readonly property int smallSpacing: root.scaled(5)
+    readonly property int labelSpacing: root.scaled(6)
+    readonly property int iconSpacing: root.scaled(8)
+    readonly property int controlSpacing: root.scaled(10)
+    // From a row's status dot to its texts.
+    readonly property int dotSpacing: root.scaled(11)
+    // Above and below the contents of the header and the input bar, the apply bar, and the notices.
+    readonly property int sectionVerticalPadding: root.scaled(12)
+    readonly property int barVerticalPadding: root.scaled(9)
+    readonly property int noticeVerticalPadding: root.scaled(8)
+    // The text fields: the search field's inset in its section and its text's in the frame, the add
+    // field's text in its frame.
+    readonly property int fieldInset: root.scaled(8)
+    readonly property int searchFieldVerticalPadding: root.scaled(5)
+    readonly property int addFieldHorizontalPadding: root.scaled(10)
+    readonly property int addFieldVerticalPadding: root.scaled(8)
+    // Apply, the one filled button, and the chips and badges around their labels.
+    readonly property int buttonHorizontalPadding: root.scaled(12)
+    readonly property int buttonVerticalPadding: root.scaled(5)
+    readonly property int chipHorizontalPadding: root.scaled(7)
+    readonly property int chipVerticalPadding: root.scaled(3)
+    readonly property int badgeHorizontalPadding: root.scaled(4)
+    readonly property int badgeVerticalPadding: root.scaled(1)
+    // The apply bar's mark of unsaved changes.
+    readonly property int statusMarkSize: root.scaled(6)
+    // Above and below a message standing in the list, and above the empty state's contents.
+    readonly property int messagePadding: root.scaled(10)
+    readonly property int emptyStatePadding: root.scaled(36)
 
     // Delays in milliseconds.
     readonly property int tooltipDelay: 500

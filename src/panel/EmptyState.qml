@@ -6,8 +6,8 @@ import Vandrell.Controls
 Item {
     id: root
 
-    implicitWidth: 344
-    implicitHeight: content.implicitHeight + 72
+    implicitWidth: Theme.panelWidth - 2 * Theme.listPadding
+    implicitHeight: content.implicitHeight + 2 * Theme.emptyStatePadding
 
     Column {
         id: content
@@ -15,8 +15,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.topMargin: 36
-        spacing: 8
+        anchors.topMargin: Theme.emptyStatePadding
+        spacing: Theme.iconSpacing
 
         SparklesShape {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -29,7 +29,7 @@ ListView {
     Accessible.name: qsTr("Mappings")
     topMargin: Theme.listPadding
     bottomMargin: Theme.listPadding
-    spacing: 2
+    spacing: Theme.rowSpacing
     clip: true
     keyNavigationEnabled: true
     // The current row follows the keyboard only; the pointer never moves it.
@@ -134,22 +134,18 @@ ListView {
             root.store.remove(row.entryId);
             root.entryRemoved(name);
         }
-        stopBefore: root.stopBefore
-        stopAfter: root.headerStop ?? root.stopAfter
     }
 
-    // The Tab chain through the list: the current row and its Remove button, then the system header. The
-    // list makes its footer before its rows, so Qt's chain, which follows the order of the items, would
-    // visit the header first; the stops are linked explicitly instead.
-    property Item stopBefore: null
-    property Item stopAfter: null
+    // The list's stops in the panel's Tab order: the current row, its Remove button while the keyboard is
+    // on the row, then the system header. The list makes its footer before its rows, so Qt's own chain,
+    // which follows the order of the items, would visit the header first.
     readonly property Item rowStop: (root.currentItem as EntryRow)?.visible ? (root.currentItem as EntryRow).switchItem
                                                                               : null
+    readonly property Item removeStop: root.rowStop && root.currentItem.activeFocus ? (root.currentItem as EntryRow).removeItem
+                                                                                    : null
     // The system section's header, handed up by the footer that holds it.
     property Item systemHeader: null
     readonly property Item headerStop: root.footerItem?.visible ? root.systemHeader : null
-    readonly property Item firstStop: root.rowStop ?? root.headerStop
-    readonly property Item lastStop: root.headerStop ?? root.rowStop
 
     header: customEntries.count === 0 ? emptyState : shownCustom.count === 0 ? noMatches : null
 
@@ -161,7 +157,7 @@ ListView {
         }
 
         width: root.width
-        height: shownSystem.count > 0 ? section.height + 2 : 0
+        height: shownSystem.count > 0 ? section.height + Theme.rowSpacing : 0
         visible: shownSystem.count > 0
 
         SystemSection {
@@ -169,14 +165,12 @@ ListView {
 
             objectName: "systemSection"
             x: Theme.listPadding
-            y: 2
+            y: Theme.rowSpacing
             width: root.width - 2 * Theme.listPadding
             entries: shownSystem
             expanded: root.systemExpanded
             followsRows: shownCustom.count > 0
             onToggleRequested: root.systemToggleRequested()
-            stopBefore: root.rowStop ?? root.stopBefore
-            stopAfter: root.stopAfter
         }
     }
 
@@ -245,8 +239,8 @@ ListView {
             objectName: "noMatches"
             x: Theme.listPadding
             width: root.width - 2 * Theme.listPadding
-            topPadding: 10
-            bottomPadding: 10
+            topPadding: Theme.messagePadding
+            bottomPadding: Theme.messagePadding
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No matching entries")
             font.pixelSize: Theme.calloutSize

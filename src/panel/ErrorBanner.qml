@@ -15,8 +15,11 @@ Rectangle {
 
     signal reloadRequested()
 
+    // The banner's action, a stop in the panel's Tab order while it is offered.
+    readonly property Item actionStop: reloadButton
+
     implicitWidth: Theme.panelWidth
-    implicitHeight: content.implicitHeight + 16
+    implicitHeight: content.implicitHeight + 2 * Theme.noticeVerticalPadding
     color: Theme.withAlpha(Theme.red, 0.08)
     Accessible.role: Accessible.Notification
     Accessible.name: root.message
@@ -27,15 +30,15 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 4
+        anchors.topMargin: Theme.noticeVerticalPadding
+        anchors.bottomMargin: Theme.noticeVerticalPadding
+        spacing: Theme.textSpacing
 
         RowLayout {
             id: row
 
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.iconSpacing
 
             ExclamationTriangleShape {
                 objectName: "warningIcon"

@@ -13,8 +13,7 @@ Item {
     id: root
 
     required property HostsStore store
-    // The stop after the actions button in the Tab chain.
-    property Item stopAfter: null
+    // The actions button, a stop in the panel's Tab order.
     readonly property Item menuStop: menuButton
 
     // A backup was chosen from the restore submenu and its text staged.
@@ -61,7 +60,7 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 24
+    implicitHeight: row.implicitHeight + 2 * Theme.sectionVerticalPadding
 
     RowLayout {
         id: row
@@ -69,9 +68,9 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 12
-        anchors.bottomMargin: 12
-        spacing: 10
+        anchors.topMargin: Theme.sectionVerticalPadding
+        anchors.bottomMargin: Theme.sectionVerticalPadding
+        spacing: Theme.controlSpacing
 
         ApplicationIcon {
             objectName: "appIcon"
@@ -80,7 +79,7 @@ Item {
         }
 
         ColumnLayout {
-            spacing: 1
+            spacing: Theme.lineSpacing
 
             Text {
                 objectName: "title"
@@ -117,7 +116,6 @@ Item {
             implicitWidth: symbol.implicitWidth
             implicitHeight: symbol.implicitHeight
             activeFocusOnTab: true
-            KeyNavigation.tab: root.stopAfter
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("More actions")
             Accessible.focusable: true

@@ -69,6 +69,16 @@ Item {
         onActivated: searchField.focusField()
     }
 
+    // The panel's Tab order, top to bottom; Shift+Tab goes the other way, and both wrap around. Stops that
+    // are hidden or disabled are passed over, so a control takes part by being listed here alone.
+    FocusChain {
+        id: tabOrder
+
+        objectName: "tabOrder"
+        items: [header.menuStop, searchField.fieldStop, list.rowStop, list.removeStop, list.headerStop,
+            banner.actionStop, applyBar.discardStop, applyBar.applyStop, inputBar.fieldStop]
+    }
+
     GlassBackground {
         anchors.fill: parent
     }
@@ -129,7 +139,6 @@ Item {
             onBackupRestored: announcement.say(qsTr("Backup restored. Apply to write it to the hosts file."))
             filtering: list.filterText !== ""
             shownCount: list.shownCustomCount
-            stopAfter: root.searchShown ? searchField.fieldStop : list.firstStop
         }
 
         Divider {
@@ -152,7 +161,6 @@ Item {
             width: parent.width
             visible: root.searchShown
             matchSummary: root.searchShown ? header.summary : ""
-            stopAfter: list.firstStop
         }
 
         EntryList {
@@ -164,8 +172,6 @@ Item {
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
-            stopBefore: root.searchShown ? searchField.fieldStop : header.menuStop
-            stopAfter: applyBar.visible ? applyBar.firstStop : inputBar.fieldStop
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
             onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }
@@ -210,7 +216,6 @@ Item {
                 store: root.store
                 focusAfter: inputBar.fieldStop
                 onDiscarded: announcement.say(qsTr("Changes discarded"))
-                stopBefore: list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
 
                 Behavior on y {
                     enabled: !ReduceMotion.enabled
@@ -237,8 +242,6 @@ Item {
 
             width: parent.width
             store: root.store
-            stopBefore: applyBar.visible ? applyBar.lastStop
-                                         : list.lastStop ?? (root.searchShown ? searchField.fieldStop : header.menuStop)
         }
     }
 }

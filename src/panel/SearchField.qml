@@ -11,8 +11,7 @@ Item {
     property alias text: field.text
     // How many rows match, as the header shows it; read out with the field.
     property string matchSummary
-    property Item stopBefore: null
-    property Item stopAfter: null
+    // The field, a stop in the panel's Tab order.
     readonly property Item fieldStop: field
 
     function focusField() {
@@ -21,18 +20,18 @@ Item {
     }
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: frame.implicitHeight + 16
+    implicitHeight: frame.implicitHeight + 2 * Theme.fieldInset
 
     Rectangle {
         id: frame
 
         objectName: "searchFrame"
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        implicitHeight: fieldRow.implicitHeight + 10
+        anchors.leftMargin: Theme.fieldInset
+        anchors.rightMargin: Theme.fieldInset
+        anchors.topMargin: Theme.fieldInset
+        anchors.bottomMargin: Theme.fieldInset
+        implicitHeight: fieldRow.implicitHeight + 2 * Theme.searchFieldVerticalPadding
         radius: 7
         color: Theme.primaryLabelAt(0.05)
         border.width: field.activeFocus ? Theme.focusRingWidth : 1
@@ -42,9 +41,9 @@ Item {
             id: fieldRow
 
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 6
+            anchors.leftMargin: Theme.fieldInset
+            anchors.rightMargin: Theme.fieldInset
+            spacing: Theme.labelSpacing
 
             MagnifyingGlassShape {
                 pointSize: 10
@@ -63,8 +62,6 @@ Item {
                 clip: true
                 selectByMouse: true
                 activeFocusOnTab: true
-                KeyNavigation.backtab: root.stopBefore
-                KeyNavigation.tab: root.stopAfter
                 color: Theme.primaryLabel
                 selectionColor: Theme.withAlpha(Theme.teal, 0.35)
                 selectedTextColor: Theme.primaryLabel

@@ -15,22 +15,19 @@ Column {
     // Asks the panel to flip its expanded state.
     signal toggleRequested
 
+    // The header, a stop in the panel's Tab order.
     readonly property Item headerStop: headerButton
-    property Item stopBefore: null
-    property Item stopAfter: null
 
     AbstractButton {
         id: headerButton
 
         objectName: "systemHeader"
         width: root.width
-        topPadding: (root.followsRows ? 6 : 0) + Theme.rowVerticalPadding
+        topPadding: (root.followsRows ? Theme.labelSpacing : 0) + Theme.rowVerticalPadding
         bottomPadding: Theme.rowVerticalPadding
         leftPadding: Theme.rowPadding
         rightPadding: Theme.rowPadding
         focusPolicy: Qt.TabFocus
-        KeyNavigation.backtab: root.stopBefore
-        KeyNavigation.tab: root.stopAfter
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("System defaults, %1").arg(root.entries.count)
         Disclosure.expanded: root.expanded
@@ -56,7 +53,7 @@ Column {
 
         objectName: "systemRows"
         width: root.width
-        height: root.expanded ? rows.implicitHeight + 2 : 0
+        height: root.expanded ? rows.implicitHeight + Theme.rowSpacing : 0
         visible: rowsFrame.height > 0
         clip: true
 
@@ -72,9 +69,9 @@ Column {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("System defaults")
             Accessible.ignored: !rowsFrame.visible
-            y: 2
+            y: Theme.rowSpacing
             width: parent.width
-            spacing: 2
+            spacing: Theme.rowSpacing
             opacity: root.expanded ? 1 : 0
 
             Behavior on opacity  {
@@ -124,7 +121,7 @@ Column {
             id: title
 
             anchors.left: chevron.right
-            anchors.leftMargin: 6
+            anchors.leftMargin: Theme.labelSpacing
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("System defaults")
             font.pixelSize: Theme.captionSize
@@ -135,7 +132,7 @@ Column {
         Text {
             objectName: "systemCount"
             anchors.left: title.right
-            anchors.leftMargin: 6
+            anchors.leftMargin: Theme.labelSpacing
             anchors.verticalCenter: parent.verticalCenter
             text: String(label.count)
             font.pixelSize: Theme.captionSize

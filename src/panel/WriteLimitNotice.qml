@@ -11,7 +11,7 @@ Rectangle {
     required property string message
 
     implicitWidth: Theme.panelWidth
-    implicitHeight: row.implicitHeight + 16
+    implicitHeight: row.implicitHeight + 2 * Theme.noticeVerticalPadding
     color: Theme.withAlpha(Theme.orange, 0.08)
     Accessible.role: Accessible.Notification
     Accessible.name: root.message
@@ -23,9 +23,9 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: Theme.sectionPadding
         anchors.rightMargin: Theme.sectionPadding
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 8
+        anchors.topMargin: Theme.noticeVerticalPadding
+        anchors.bottomMargin: Theme.noticeVerticalPadding
+        spacing: Theme.iconSpacing
 
         ExclamationTriangleShape {
             pointSize: Theme.captionSize

@@ -240,7 +240,6 @@ private slots:
     void backingIsOpaqueWithoutACompositor()
     {
         const auto view = showBacking();
-        QCOMPARE(view->color(), QColor(Qt::transparent));
         QCOMPARE(fill(*view).alpha(), 255);
         QCOMPARE(view->rootObject()->property("radius").toReal(), 0.0);
     }
@@ -340,11 +339,14 @@ private slots:
     }
 
 private:
-    // The tray's panel is frameless; the program's ordinary window has a frame.
+    // The tray's panel is frameless and transparent around the backing, as its window makes itself; the
+    // program's ordinary window has a frame.
     std::unique_ptr<QQuickView> showBacking(Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint)
     {
         auto view = std::make_unique<QQuickView>();
         view->setFlags(flags);
+        if (flags.testFlag(Qt::FramelessWindowHint))
+            view->setColor(Qt::transparent);
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
         view->setSource(QUrl::fromLocalFile(m_qml.filePath(QStringLiteral("Backing.qml"))));
         if (view->status() != QQuickView::Ready)

@@ -103,6 +103,57 @@ TestCase {
         compare(visited, data.chain);
     }
 
+    // The whole panel's Tab order in each of its states, both ways round. Every stop reached is one the
+    // panel's single Tab order lists at that moment; those hidden in the state are passed over.
+    function test_tabOrder_data() {
+        const staged = ["discardButton", "applyButton"];
+        return [
+            {tag: "nothing staged", stage: false, conflict: false, search: "",
+             forward: ["moreActionsButton", "row alpha.test", "remove alpha.test", "systemHeader", "addEntryField"],
+             backward: ["systemHeader", "row alpha.test", "moreActionsButton", "addEntryField"]},
+            {tag: "changes staged", stage: true, conflict: false, search: "",
+             forward: ["moreActionsButton", "row alpha.test", "remove alpha.test", "systemHeader", ...staged,
+                       "addEntryField"],
+             backward: ["applyButton", "discardButton", "systemHeader", "row alpha.test", "moreActionsButton",
+                        "addEntryField"]},
+            {tag: "a banner with its action", stage: true, conflict: true, search: "",
+             forward: ["moreActionsButton", "row alpha.test", "remove alpha.test", "systemHeader",
+                       "reloadKeepingEditsButton", ...staged, "addEntryField"],
+             backward: ["applyButton", "discardButton", "reloadKeepingEditsButton", "systemHeader",
+                        "row alpha.test", "moreActionsButton", "addEntryField"]},
+            {tag: "the search field shown, no system entry matching", stage: false, conflict: false,
+             search: "bravo",
+             forward: ["moreActionsButton", "searchField", "row bravo.test", "remove bravo.test", "addEntryField"],
+             backward: ["row bravo.test", "searchField", "moreActionsButton", "addEntryField"]},
+        ];
+    }
+    function test_tabOrder(data) {
+        if (data.stage)
+            harness.store.toggle(harness.customEntry(1).entryId);
+        if (data.conflict)
+            harness.watchFile();
+        const window = testCase.openPanel();
+        if (data.conflict) {
+            harness.replaceFile(testCase.hosts + "10.8.0.1 vpn.corp\n");
+            tryVerify(() => findChild(window.panel, "reloadKeepingEditsButton").visible, 3000,
+                      "the conflict banner offers its action");
+        }
+        window.panel.searchText = data.search;
+        waitForRendering(window.panel);
+        const order = findChild(window.panel, "tabOrder");
+        for (const way of [{key: Qt.Key_Tab, chain: data.forward}, {key: Qt.Key_Backtab, chain: data.backward}]) {
+            compare(testCase.focusName(window), "addEntryField");
+            const visited = [];
+            for (let i = 0; i < way.chain.length; ++i) {
+                keyClick(way.key);
+                verify(order.items.includes(window.activeFocusItem),
+                       "the Tab order lists " + testCase.focusName(window));
+                visited.push(testCase.focusName(window));
+            }
+            compare(visited, way.chain);
+        }
+    }
+
     function test_rowKeys_data() {
         return [
             {tag: "Space switches", key: Qt.Key_Space, switched: true},
