@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <cmath>
 
@@ -17,15 +18,23 @@ PanelMetrics::PanelMetrics(QObject *parent)
     : QObject(parent)
 {
     follow(QGuiApplication::font());
-    qGuiApp->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, this, &PanelMetrics::rightToLeftChanged);
+}
+
+void PanelMetrics::followWindow(QWindow *window)
+{
+    if (window && !m_windows.contains(window)) {
+        m_windows.append(window);
+        window->installEventFilter(this);
+    }
+    // The font may have changed while no window was followed.
+    follow(QGuiApplication::font());
 }
 
 bool PanelMetrics::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
+    if (event->type() == QEvent::ApplicationFontChange)
         follow(QGuiApplication::font());
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationLayoutDirectionChange)
-        emit rightToLeftChanged();
     return QObject::eventFilter(watched, event);
 }
 

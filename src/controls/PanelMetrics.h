@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 // The panel's sizes that both its window and its views need, in points, and the factor by which every
@@ -37,6 +40,10 @@ public:
     // The factor for `font` as the application's font.
     static qreal fontScaleFor(const QFont &font);
 
+    // Follows the application's font from the font changes `window` is told of: Qt announces them to the
+    // application object, where only a filter on every object's events would see them, and to each window.
+    Q_INVOKABLE void followWindow(QWindow *window);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,4 +51,5 @@ private:
     void follow(const QFont &font);
 
     qreal m_fontScale = 1;
+    QList<QPointer<QWindow>> m_windows;
 };

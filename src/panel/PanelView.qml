@@ -45,6 +45,9 @@ Item {
     LayoutMirroring.childrenInherit: true
     width: Theme.panelWidth
 
+    Window.onWindowChanged: PanelMetrics.followWindow(root.Window.window)
+    Component.onCompleted: PanelMetrics.followWindow(root.Window.window)
+
     Connections {
         target: root.Window.window
 

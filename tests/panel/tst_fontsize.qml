@@ -63,12 +63,14 @@ TestCase {
         ];
     }
     function test_sizesFollowTheFont(data) {
-        harness.setFontPointSize(PanelMetrics.defaultFontPointSize * data.factor);
-        compare(Theme.scale, data.factor);
-        compare([Theme.headlineSize, Theme.calloutSize, Theme.captionSize, Theme.panelWidth],
-                [data.headline, data.callout, data.caption, data.width]);
         harness.useFile("10.0.0.1 alpha.test\n");
         const window = testCase.openPanel();
+        // The open panel follows the application's font as it changes, which its window is told of.
+        harness.setFontPointSize(PanelMetrics.defaultFontPointSize * data.factor);
+        tryCompare(Theme, "scale", data.factor);
+        compare([Theme.headlineSize, Theme.calloutSize, Theme.captionSize, Theme.panelWidth],
+                [data.headline, data.callout, data.caption, data.width]);
+        waitForRendering(window.panel);
         compare(findChild(window.panel, "title").font.pixelSize, data.headline, "the title is drawn at the size");
         compare(findChild(window.panel, "subtitle").font.pixelSize, data.caption);
         compare(findChild(window.panel, "name").font.pixelSize, data.callout, "and a row's hostname");
