@@ -3,7 +3,7 @@
 # Reads the running program's accessibility tree over AT-SPI and checks, one row of a table each, what a
 # screen reader learns from it: the rows are list items of a list, each with a check box that switches it
 # (with a checked-state event); the system header is an expandable button that sends its expanded change;
-# "More actions" is pressed into its menu; the add field is named with its example as description; the
+# "More actions" is pressed into its menu, which holds Start at Login; the add field is named with its example as description; the
 # search count, once typing pauses, and the error banner that another program's change of the file brings
 # are notifications shown. Exits 0 when all holds,
 # 1 with the reasons when it does not.
@@ -186,8 +186,11 @@ def check_actions_and_banner():
     if "Press" not in action_names(button):
         return "'More actions' has no Press action: %s" % action_names(button)
     events = events_during(["object:state-changed:showing"], lambda: press(button))
-    if "Refresh" not in [name for _, role, name, on in events if role == pyatspi.ROLE_MENU_ITEM and on]:
+    shown = [name for _, role, name, on in events if role == pyatspi.ROLE_MENU_ITEM and on]
+    if "Refresh" not in shown:
         return "pressing 'More actions' showed no menu with Refresh (%s)" % events
+    if "Start at Login" not in shown:
+        return "the menu holds no Start at Login (%s)" % shown
     # Refresh closes the menu; then another program leaves a hosts file that is not UTF-8: the program,
     # which follows the file, cannot read it, and the error banner appears.
     press(named("Refresh", pyatspi.ROLE_MENU_ITEM))
@@ -216,7 +219,7 @@ CHECKS = [
     ("a row is a check box that its toggle action switches", check_row),
     ("the system header sends its expanded changes", check_header),
     ("the search count is announced once typing pauses", check_search),
-    ("'More actions' opens its menu; the error banner is announced when the file turns unreadable", check_actions_and_banner),
+    ("'More actions' opens its menu with Start at Login; the error banner is announced when the file turns unreadable", check_actions_and_banner),
 ]
 
 
