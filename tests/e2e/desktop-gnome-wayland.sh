@@ -159,6 +159,9 @@ EOF
 
     mutter_input click $(($1 + $3 / 2)) $(($2 + $4 - 27))
     sleep 0.3
+    # The first key of the remote-desktop keyboard only brings XWayland its keymap: a Shift goes first, so
+    # that the m of myapp.test is typed.
+    mutter_input key Shift
     mutter_input type myapp.test
     mutter_input key Return
     wait_for 50 sh -c "[ \$(xwininfo -id $panel | awk '/Height:/ {print \$NF}') -gt $4 ]" ||

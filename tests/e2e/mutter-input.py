@@ -6,7 +6,7 @@
 #     doubleclick X Y    the same, twice within a double click's time
 #     move X Y           moves the pointer to X, Y
 #     type TEXT          presses and releases the keys of TEXT (lower-case letters, digits and '.')
-#     key NAME           presses and releases Return or Escape
+#     key NAME           presses and releases Return, Escape or Shift
 #     shot FILE          takes a screenshot into the PNG file FILE (through org.gnome.Shell.Screenshot, which the
 #                        shell grants to the owner of org.gnome.Screenshot)
 # It prints "ready" once the session has started and "done" after each command, and ends with its input.
@@ -16,7 +16,7 @@ import time
 import dbus
 
 LEFT_BUTTON = 0x110  # BTN_LEFT
-KEYS = {"Escape": 1, "Return": 28}
+KEYS = {"Escape": 1, "Return": 28, "Shift": 42}
 CHARACTERS = dict(zip("1234567890", range(2, 12)))
 CHARACTERS.update(zip("qwertyuiop", range(16, 26)))
 CHARACTERS.update(zip("asdfghjkl", range(30, 39)))
