@@ -3,6 +3,7 @@
 // configuration folder, written as Plasma writes it, and the colour scheme's signal on a session bus of
 // the test's own.
 #include "DesktopThemeWatcher.h"
+#include "PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
@@ -178,31 +177,16 @@ void TestDesktopTheme::broadcast(const QString &interface, const QString &member
 // can run.
 int main(int argc, char *argv[])
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        std::printf("SKIP   : tst_desktoptheme: dbus-daemon is not installed\n");
-        return 0;
-    }
     QTemporaryDir home;
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
-        return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
-
+    PrivateSessionBus bus;
     int status = 0;
-    {
-        QCoreApplication app(argc, argv);
-        TestDesktopTheme test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    bus.terminate();
-    bus.waitForFinished();
-    return status;
+    if (!bus.running("tst_desktoptheme", status))
+        return status;
+    QCoreApplication app(argc, argv);
+    TestDesktopTheme test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_desktoptheme.moc"

@@ -3,6 +3,7 @@
 // own tells it, and how the program's start follows the answer. The watcher is served from the test's own
 // thread on a connection of its own: a question that blocked the thread could not be answered.
 #include "PanelWindow.h"
+#include "PrivateSessionBus.h"
 #include "StoreFixture.h"
 #include "TrayItem.h"
 #include "TrayWatcher.h"
@@ -13,14 +14,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
-#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Vandrell_ControlsPlugin)
@@ -29,7 +27,7 @@ Q_IMPORT_QML_PLUGIN(Vandrell_PanelPlugin)
 namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-QProcess *sessionBus = nullptr;
+PrivateSessionBus *sessionBus = nullptr;
 
 // Pauses the session bus's daemon for as long as it lives: every call then waits.
 class PausedBus {
@@ -249,29 +247,14 @@ void TestTrayWatcher::startFollowsTheFirstAnswer()
 // The test runs with a session bus of its own; it skips where no bus can run.
 int main(int argc, char *argv[])
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        std::printf("SKIP   : tst_traywatcher: dbus-daemon is not installed\n");
-        return 0;
-    }
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
-        return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
-    sessionBus = &bus;
-
+    PrivateSessionBus bus;
     int status = 0;
-    {
-        QApplication app(argc, argv);
-        TestTrayWatcher test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    bus.terminate();
-    bus.waitForFinished();
-    return status;
+    if (!bus.running("tst_traywatcher", status))
+        return status;
+    sessionBus = &bus;
+    QApplication app(argc, argv);
+    TestTrayWatcher test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_traywatcher.moc"
