@@ -73,22 +73,7 @@ gnome_wayland_host() {
     mount -t tmpfs -o mode=0755 vandrell-gnome-bus /run/dbus
     mkdir -p /tmp/.X11-unix
     mount -t tmpfs -o mode=1777 vandrell-x11-sockets /tmp/.X11-unix
-    cat >"$work/system-bus.conf" <<'EOF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=/run/dbus/system_bus_socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-EOF
-    pids="$pids $(dbus-daemon --config-file="$work/system-bus.conf" --fork --print-pid=1)"
+    start_open_system_bus
 
     export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/runtime" XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY DISPLAY QT_QPA_PLATFORM
@@ -151,7 +136,7 @@ EOF
     mutter_input doubleclick "$icon_x" "$icon_y"
     wait_for 100 find_panel >/dev/null || fail "a double click on the icon did not open the panel on XWayland"
     panel=$(find_panel)
-    settle_panel_gnome
+    settle_on 100 5 geometry "$panel"
     shoot_gnome panel-open
     check_panel_gnome_wayland "opened with a double click"
     set -- $(geometry "$panel")
@@ -166,7 +151,7 @@ EOF
     mutter_input key Return
     wait_for 50 sh -c "[ \$(xwininfo -id $panel | awk '/Height:/ {print \$NF}') -gt $4 ]" ||
         fail "the panel did not grow when the entry was staged"
-    settle_panel_gnome
+    settle_on 100 5 geometry "$panel"
     shoot_gnome staged
     check_panel_gnome_wayland "with the apply bar"
     set -- $opened $(geometry "$panel")
@@ -215,19 +200,3 @@ EOF
     exec 7>&- 8<&-
 }
 # Waits until the panel has kept its geometry for half a second, then for its frame.
-settle_panel_gnome() {
-    last="" same=0
-    for _ in $(seq 100); do
-        now=$(geometry "$panel")
-        if [ "$now" != "$last" ]; then
-            same=0 last=$now
-        elif [ "$same" -lt 5 ]; then
-            same=$((same + 1))
-        else
-            sleep 0.3
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the panel did not settle"
-}

@@ -157,22 +157,7 @@ gnome_host() {
     fi
     [ ! -d /run/systemd ] || mount -t tmpfs -o mode=0755 vandrell-no-systemd /run/systemd
     mount -t tmpfs -o mode=0755 vandrell-gnome-bus /run/dbus
-    cat >"$work/system-bus.conf" <<'EOF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=/run/dbus/system_bus_socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-EOF
-    pids="$pids $(dbus-daemon --config-file="$work/system-bus.conf" --fork --print-pid=1)"
+    start_open_system_bus
 
     export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/runtime" XDG_CURRENT_DESKTOP=GNOME
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY

@@ -80,22 +80,6 @@ shoot_kwin() {
     kwin_shot "$shots/$name-$(printf %02d "$step")-$1.png"
 }
 # Waits until KWin has shown the panel with the same geometry for half a second, then for its frame.
-kwin_panel_settle() {
-    last="" same=0
-    for _ in $(seq 60); do
-        now=$(kwin_panel)
-        if [ -z "$now" ] || [ "$now" != "$last" ]; then
-            same=0 last=$now
-        elif [ "$same" -lt 3 ]; then
-            same=$((same + 1))
-        else
-            sleep 0.3
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the panel did not settle"
-}
 # Waits until the rectangle $1..$4 of the screen has looked the same for half a second.
 kwin_settle() {
     last="" same=0
@@ -117,24 +101,10 @@ kwin_icon_drawn() {
     kwin_shot "$work/after.png" && [ -n "$(appeared "$work/before.png" "$work/after.png" $tray_rect)" ]
 }
 # Ten times the WCAG contrast of the icon's glyph against the bar around it, in the rectangle $2..$5 of the
-# screenshot $1: the bar is the colour covering most of it, the glyph the colour of at least three pixels that
-# differs most from the bar.
+# screenshot $1.
 kwin_icon_contrast() {
     convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 -format '%c' histogram:info:- |
-        awk -F'[:(),]+' '
-        function channel(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
-        function luminance(r, g, b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b) }
-        { n++; count[n] = $1 + 0; lum[n] = luminance($3, $4, $5); if (count[n] > count[bar]) bar = n }
-        END {
-            best = 1
-            for (i = 1; i <= n; i++) {
-                if (count[i] < 3) continue
-                hi = lum[i] > lum[bar] ? lum[i] : lum[bar]; lo = lum[i] > lum[bar] ? lum[bar] : lum[i]
-                ratio = (hi + 0.05) / (lo + 0.05)
-                if (ratio > best) best = ratio
-            }
-            print int(best * 10)
-        }'
+        histogram_contrast
 }
 fake_input() {
     echo "$*" >&7
@@ -247,7 +217,7 @@ plasma_wayland_host() {
     # A real click: Plasma calls the item's Activate with the click's position.
     kwin_click_icon
     wait_for 100 kwin_panel_shown || fail "no panel opened on a click on the icon"
-    kwin_panel_settle
+    settle_on 60 3 kwin_panel
     shoot_kwin panel-open
     check_panel_kwin opened
     echo "panel: opened at $panel_rect beside the bar at $tray_rect"
@@ -266,7 +236,7 @@ plasma_wayland_host() {
     fake_input type myapp.test
     fake_input key Return
     wait_for 50 kwin_panel_taller_than "$4" || fail "the panel did not grow when the entry was staged"
-    kwin_panel_settle
+    settle_on 60 3 kwin_panel
     shoot_kwin staged
     check_panel_kwin "with the apply bar"
     set -- $opened $panel_rect

@@ -105,24 +105,10 @@ plasma_settle() {
     fail "the screen at $* did not settle"
 }
 # The contrast between the icon's glyph and the bar around it, within the rectangle $1..$4 of the screen, as
-# ten times the WCAG ratio: the bar is the colour covering most of the rectangle, the glyph the colour of
-# at least three pixels that differs most from it.
+# ten times the WCAG ratio.
 plasma_icon_contrast() {
     import -window root -crop "$3x$4+$1+$2" +repage -depth 8 -format '%c' histogram:info:- |
-        awk -F'[:(),]+' '
-        function channel(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
-        function luminance(r, g, b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b) }
-        { n++; count[n] = $1 + 0; lum[n] = luminance($3, $4, $5); if (count[n] > count[bar]) bar = n }
-        END {
-            best = 1
-            for (i = 1; i <= n; i++) {
-                if (count[i] < 3) continue
-                hi = lum[i] > lum[bar] ? lum[i] : lum[bar]; lo = lum[i] > lum[bar] ? lum[bar] : lum[i]
-                ratio = (hi + 0.05) / (lo + 0.05)
-                if (ratio > best) best = ratio
-            }
-            print int(best * 10)
-        }'
+        histogram_contrast
 }
 plasma_icon_stands_out() {
     [ "$(plasma_icon_contrast $icon_rect)" -ge 30 ]
