@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopThemeWatcher.h"
 
+#include "platform/DesktopPlatform.h"
+
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@ DesktopThemeWatcher::DesktopThemeWatcher(QObject *parent)
     QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/KGlobalSettings"),
                                           QStringLiteral("org.kde.KGlobalSettings"), QStringLiteral("notifyChange"),
                                           this, SIGNAL(changed()));
+    DesktopPlatform::watchDesktopSettings(this, [this] { emit changed(); });
 
     // Each desktop's own file only: a watch on the configuration folder elsewhere would wake the program for
     // every file any program writes there.

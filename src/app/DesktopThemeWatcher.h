@@ -11,8 +11,9 @@
 // Tells when the desktop may draw its bars in new colours: on Plasma, a new desktop theme (named in plasmarc
 // in the user's configuration folder, which Plasma follows by watching the file) or a new colour scheme
 // (announced on the session bus with KGlobalSettings' notifyChange, which KDE's own programs follow); on
-// LXQt, a new theme (named in lxqt/lxqt.conf there, which LXQt's panel follows the same way). Each file is
-// watched only on its own desktop.
+// LXQt, a new theme (named in lxqt/lxqt.conf there, which LXQt's panel follows the same way); on the desktops
+// whose settings daemon publishes the toolkits' theme over X (MATE, Xfce, GNOME on X11), new settings there,
+// which their GTK bars follow. Each file is watched only on its own desktop.
 class DesktopThemeWatcher : public QObject {
     Q_OBJECT
 public:

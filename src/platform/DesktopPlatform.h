@@ -107,6 +107,10 @@ QScreen *serverScreen(QWindow &window);
 // Calls `changed` on `context`'s thread each time an XEmbed tray takes the tray selection or changes the
 // colours it asks for, for as long as `context` lives.
 void watchXEmbedTray(QObject *context, std::function<void()> changed);
+// Calls `changed` on `context`'s thread each time the desktop's settings daemon publishes new toolkit settings
+// over X (XSETTINGS: a new theme on MATE, Xfce and GNOME on X11, for one), for as long as `context` lives; never
+// off X11.
+void watchDesktopSettings(QObject *context, std::function<void()> changed);
 
 // The colour that fills most of the desktop's bars (the shown dock windows of the X screen) as they are
 // drawn now; none where there is no such window or it cannot be read (off X11, a bar the compositor draws

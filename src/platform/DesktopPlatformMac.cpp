@@ -92,6 +92,8 @@ QScreen *serverScreen(QWindow &)
 
 void watchXEmbedTray(QObject *, std::function<void()>) {}
 
+void watchDesktopSettings(QObject *, std::function<void()>) {}
+
 std::optional<QColor> barColour()
 {
     return std::nullopt;

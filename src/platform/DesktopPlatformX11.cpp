@@ -399,6 +399,58 @@ xcb_window_t trayManager(xcb_connection_t *connection)
     return tray->owner();
 }
 
+// The desktop's settings daemon (mate-settings-daemon, xfsettingsd, GNOME's xsettings, xsettingsd) owns the
+// selection _XSETTINGS_S<screen> and publishes the toolkit settings, the theme's name among them, in the
+// property _XSETTINGS_SETTINGS of the owner's window; toolkits take up a new theme when it changes. Calls
+// `changed` on `context`'s thread at each change of the property and at each new owner, for as long as
+// `context` lives.
+class DesktopSettingsWatch : public XcbEventWatch {
+public:
+    DesktopSettingsWatch(QObject *context, std::function<void()> changed)
+        : XcbEventWatch(context)
+        , m_changed(std::move(changed))
+    {
+        xcb_connection_t *connection = x11Connection();
+        m_settings = internAtom(connection, QByteArrayLiteral("_XSETTINGS_SETTINGS"));
+        m_owner = new SelectionOwner(this, connection,
+                                     QByteArrayLiteral("_XSETTINGS_S") + QByteArray::number(screenNumber()), [this] {
+                                         watchOwner();
+                                         notify();
+                                     });
+        watchOwner();
+    }
+
+protected:
+    bool handle(const xcb_generic_event_t *event) override
+    {
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == m_watchedOwner && property->atom == m_settings)
+            notify();
+        return false;
+    }
+
+private:
+    void watchOwner()
+    {
+        m_watchedOwner = m_owner->owner();
+        if (m_watchedOwner != XCB_WINDOW_NONE)
+            addEventMask(x11Connection(), m_watchedOwner, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    }
+
+    void notify()
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { m_changed(); }, Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_changed;
+    SelectionOwner *m_owner = nullptr;
+    xcb_atom_t m_settings = XCB_ATOM_NONE;
+    xcb_window_t m_watchedOwner = XCB_WINDOW_NONE;
+};
+
 // What the compositor offers, read from the server once and then kept up to date from its events: whether a
 // compositing manager owns the selection _NET_WM_CM_S<screen>, and whether KWin announces its blur on the
 // root window. Lives as long as the application.
@@ -702,6 +754,12 @@ void watchXEmbedTray(QObject *context, std::function<void()> changed)
 {
     if (x11Connection())
         new TrayWatch(context, std::move(changed));
+}
+
+void watchDesktopSettings(QObject *context, std::function<void()> changed)
+{
+    if (x11Connection())
+        new DesktopSettingsWatch(context, std::move(changed));
 }
 
 std::optional<QColor> barColour()
