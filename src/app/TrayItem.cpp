@@ -194,7 +194,8 @@ QRect TrayItem::iconGeometry() const
     const QRect icon = m_icon.geometry();
     if (icon.isValid() || !m_clicks || !m_clicks->lastClick())
         return icon;
-    return {DesktopPlatform::fromTrayHostPosition(*m_clicks->lastClick()), QSize(1, 1)};
+    const std::optional<QPoint> click = DesktopPlatform::fromTrayHostPosition(*m_clicks->lastClick());
+    return click ? QRect(*click, QSize(1, 1)) : icon;
 }
 
 QRect TrayItem::besideMenu() const

@@ -3,7 +3,7 @@
 // from the protocol's XML, bound on Qt's connection to the compositor with an event queue of its own. It needs the
 // wl_surface Qt made for the window, which only Qt's platform interface hands out; where that interface does not
 // answer (another Qt platform plugin), the window stays where the compositor puts it.
-#include "DesktopPlatform.h"
+#include "WaylandPlacement.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -100,9 +100,9 @@ PlasmaSurface *placementOf(QWindow &window)
 
 } // namespace
 
-namespace DesktopPlatform {
+namespace PlasmaPlacement {
 
-bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft)
+bool place(QWindow &window, QPoint topLeft)
 {
     const PlasmaShell *plasma = plasmaShell();
     if (!plasma)
@@ -126,7 +126,7 @@ bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft)
     return true;
 }
 
-void releaseWaylandPlacement(QWindow &window)
+void release(QWindow &window)
 {
     if (PlasmaSurface *placement = placementOf(window)) {
         delete placement;
@@ -134,6 +134,6 @@ void releaseWaylandPlacement(QWindow &window)
     }
 }
 
-} // namespace DesktopPlatform
+} // namespace PlasmaPlacement
 
 #include "DesktopPlatformWayland.moc"
