@@ -113,6 +113,9 @@ private:
 
     void askMove()
     {
+        // A connection that broke (sway restarted) has gone; the window stays where sway put it.
+        if (!m_ipc)
+            return;
         QPointer<SwayWindowPlacement> self(this);
         m_ipc->send(SwayIpc::Request::RunCommand, SwayIpc::moveCommand(*m_container, m_target),
                     [self](const QByteArray &reply) {

@@ -90,9 +90,9 @@ int stripThickness(QPoint position, const QRect &screen, const QRect &available)
 }
 
 // swaybar and waybar from 0.10 pass the click's position in the layout; waybar before 0.10 (Debian 12's 0.9.17)
-// passes its offset inside the icon's box, which says nothing of where the icon is. A position that lies on no
-// bar, or within a bar's thickness of the layout's top left corner on both axes, is taken for such an offset: a
-// tray at the very start of a bar along the top or left edge opens the panel at the bar's far end instead.
+// passes its offset inside the icon's box, which says nothing of where the icon is: small numbers, which taken as a
+// position lie within twice a bar's thickness of the layout's origin. A position that lies on no bar, or there, is
+// not taken: a tray at the very start of a bar along the top or left edge opens the panel at the bar's far end.
 std::optional<QPoint> fromSwayBarPosition(QPoint position)
 {
     const QScreen *screen = QGuiApplication::screenAt(position);
@@ -102,8 +102,9 @@ std::optional<QPoint> fromSwayBarPosition(QPoint position)
     if (!available)
         return position;
     const int thickness = stripThickness(position, screen->geometry(), *available);
-    const QPoint fromOrigin = position - screen->virtualGeometry().topLeft();
-    if (thickness == 0 || (fromOrigin.x() < thickness && fromOrigin.y() < thickness))
+    const bool byOrigin =
+        position.x() >= 0 && position.y() >= 0 && position.x() < 2 * thickness && position.y() < 2 * thickness;
+    if (thickness == 0 || byOrigin)
         return std::nullopt;
     return position;
 }

@@ -218,8 +218,8 @@ void TestSwayDesktop::trayHostPositions_data()
     QTest::newRow("a click on the bar by the screen's top right")
         << QPoint(1279, 0) << std::optional<QPoint>(QPoint(1279, 0));
     QTest::newRow("waybar's offset inside the icon") << QPoint(9, 12) << std::optional<QPoint>();
-    QTest::newRow("an offset as wide as the bar is thick") << QPoint(29, 29) << std::optional<QPoint>();
-    QTest::newRow("just past the corner") << QPoint(30, 12) << std::optional<QPoint>(QPoint(30, 12));
+    QTest::newRow("an offset twice as wide as the bar is thick") << QPoint(59, 29) << std::optional<QPoint>();
+    QTest::newRow("just past the corner") << QPoint(60, 12) << std::optional<QPoint>(QPoint(60, 12));
     QTest::newRow("off every bar") << QPoint(600, 400) << std::optional<QPoint>();
     QTest::newRow("off every screen") << QPoint(-5, 900) << std::optional<QPoint>();
 }
