@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -33,39 +32,46 @@ QString swaySocket()
     return qEnvironmentVariable("SWAYSOCK");
 }
 
-// A connection of the session's sway, made again where the last one broke; none without sway.
-SwayIpc::Connection *connection(std::unique_ptr<SwayIpc::Connection> &kept, bool subscribed)
+// A connection of the session's sway, made again where the last one broke; none without sway. It belongs to the
+// application, so that it ends before the application does.
+SwayIpc::Connection *connection(QPointer<SwayIpc::Connection> &kept, bool subscribed)
 {
     if (kept && kept->isConnected())
-        return kept.get();
-    kept.reset();
+        return kept;
+    if (kept)
+        kept->deleteLater();
     const QString socket = swaySocket();
     if (socket.isEmpty())
         return nullptr;
-    auto made = std::make_unique<SwayIpc::Connection>(socket, answerTimeoutMs);
+    auto *made = new SwayIpc::Connection(socket, answerTimeoutMs);
+    made->setParent(qGuiApp);
     if (subscribed) {
         const std::optional<QByteArray> reply =
             made->request(SwayIpc::Request::Subscribe, QByteArrayLiteral(R"(["window"])"), answerTimeoutMs);
-        if (!reply || !reply->contains("true"))
+        if (!reply || !SwayIpc::succeeded(*reply)) {
+            delete made;
             return nullptr;
+        }
     }
-    if (!made->isConnected())
+    if (!made->isConnected()) {
+        delete made;
         return nullptr;
-    kept = std::move(made);
-    return kept.get();
+    }
+    kept = made;
+    return made;
 }
 
 // Requests answered while the caller waits.
 SwayIpc::Connection *queries()
 {
-    static std::unique_ptr<SwayIpc::Connection> kept;
+    static QPointer<SwayIpc::Connection> kept;
     return connection(kept, false);
 }
 
 // The window events, and the moves.
 SwayIpc::Connection *windowEvents()
 {
-    static std::unique_ptr<SwayIpc::Connection> kept;
+    static QPointer<SwayIpc::Connection> kept;
     return connection(kept, true);
 }
 
@@ -121,7 +127,7 @@ private:
                     [self](const QByteArray &reply) {
                         if (!self)
                             return;
-                        if (SwayIpc::commandsSucceeded(reply))
+                        if (SwayIpc::succeeded(reply))
                             self->placed();
                         else
                             qWarning("sway did not move the panel beside the tray: %s", reply.constData());

@@ -57,9 +57,11 @@ Framing takeMessage(QByteArray &buffer, Message &message)
     return Framing::Complete;
 }
 
-bool commandsSucceeded(const QByteArray &reply)
+bool succeeded(const QByteArray &reply)
 {
-    const QJsonArray results = QJsonDocument::fromJson(reply).array();
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    // SUBSCRIBE answers with one result, RUN_COMMAND with one for each command.
+    const QJsonArray results = document.isObject() ? QJsonArray{document.object()} : document.array();
     if (results.isEmpty())
         return false;
     for (const QJsonValue &result : results) {

@@ -34,8 +34,9 @@ enum class Framing { Complete, Incomplete, Corrupt };
 // the buffer does not start with a message (the stream cannot be read on from there).
 Framing takeMessage(QByteArray &buffer, Message &message);
 
-// Whether every command of a RUN_COMMAND reply succeeded (a criterion that matches no window is a failure).
-bool commandsSucceeded(const QByteArray &reply);
+// Whether a reply to RUN_COMMAND tells that every command succeeded (a criterion that matches no window is a
+// failure), or one to SUBSCRIBE that the subscription did.
+bool succeeded(const QByteArray &reply);
 // The areas of the shown workspaces from a GET_WORKSPACES reply: each output without the room its bars keep for
 // themselves (layer-shell exclusive zones), in the layout's coordinates.
 QList<QRect> shownWorkspaceAreas(const QByteArray &reply);

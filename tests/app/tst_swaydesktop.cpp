@@ -69,6 +69,8 @@ private slots:
     void framing();
     void commandReplies_data();
     void commandReplies();
+    void subscriptionReplies_data();
+    void subscriptionReplies();
     void workspaces();
     void placement();
     void trayHostPositions_data();
@@ -158,7 +160,29 @@ void TestSwayDesktop::commandReplies()
 
     const std::optional<QByteArray> reply = m_ipc->request(SwayIpc::Request::RunCommand, commands, 2000);
     QVERIFY2(reply, "sway must answer a command");
-    QCOMPARE(SwayIpc::commandsSucceeded(*reply), succeeded);
+    QCOMPARE(SwayIpc::succeeded(*reply), succeeded);
+}
+
+void TestSwayDesktop::subscriptionReplies_data()
+{
+    QTest::addColumn<QByteArray>("events");
+    QTest::addColumn<bool>("succeeded");
+
+    QTest::newRow("window events") << QByteArray(R"(["window"])") << true;
+    QTest::newRow("no such events") << QByteArray(R"(["no-such-events"])") << false;
+}
+
+void TestSwayDesktop::subscriptionReplies()
+{
+    requireSway();
+    QFETCH(QByteArray, events);
+    QFETCH(bool, succeeded);
+
+    // A connection of its own: a subscribed one is sent events.
+    SwayIpc::Connection ipc(qEnvironmentVariable("SWAYSOCK"), 2000);
+    const std::optional<QByteArray> reply = ipc.request(SwayIpc::Request::Subscribe, events, 2000);
+    QVERIFY2(reply, "sway must answer a subscription");
+    QCOMPARE(SwayIpc::succeeded(*reply), succeeded);
 }
 
 void TestSwayDesktop::workspaces()
