@@ -133,10 +133,8 @@ std::optional<QPoint> fromTrayHostPosition(QPoint position)
 {
     if (!onWayland())
         return position;
-    if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
-        return fromSwayBarPosition(position);
     if (!qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("KDE"))
-        return position;
+        return qEnvironmentVariableIsEmpty("SWAYSOCK") ? position : fromSwayBarPosition(position);
     // Qt keeps each screen's origin and scales what lies beyond it.
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect logical = screen->geometry();
@@ -154,8 +152,8 @@ std::optional<QRect> waylandAvailableGeometry(const QScreen &screen)
     static std::optional<QList<Bar>> bars;
     if (!onWayland())
         return std::nullopt;
-    if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
-        return SwayPlacement::availableGeometry(screen);
+    if (const std::optional<QRect> workspace = SwayPlacement::availableGeometry(screen))
+        return workspace;
     if (!since.isValid() || since.elapsed() > answerKeptMs) {
         bars = askPlasma();
         since.start();
