@@ -83,7 +83,7 @@ public:
         : QObject(window)
         , m_ipc(ipc)
     {
-        connect(ipc, &SwayIpc::Connection::event, this, &SwayWindowPlacement::followEvent);
+        connect(ipc, &SwayIpc::Connection::eventReceived, this, &SwayWindowPlacement::followEvent);
         m_wait.setSingleShot(true);
         m_wait.setInterval(placementWaitMs);
         connect(&m_wait, &QTimer::timeout, this, &SwayWindowPlacement::placed);

@@ -23,6 +23,8 @@ constexpr uint32_t skipSwitcherSince = 5;
 
 struct PlasmaShell {
     wl_display *display = nullptr;
+    // The queue the shell was bound on, kept with it.
+    wl_event_queue *queue = nullptr;
     org_kde_plasma_shell *shell = nullptr;
     uint32_t version = 0;
 };
@@ -68,7 +70,12 @@ const PlasmaShell *plasmaShell()
         wl_registry_add_listener(registry, &registryListener, &plasma);
         wl_display_roundtrip_queue(display, queue);
         wl_registry_destroy(registry);
+        if (!plasma.shell) {
+            wl_event_queue_destroy(queue);
+            return plasma;
+        }
         plasma.display = display;
+        plasma.queue = queue;
         return plasma;
     }();
     return found.shell ? &found : nullptr;

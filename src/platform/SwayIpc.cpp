@@ -168,7 +168,7 @@ void Connection::readMessages()
 void Connection::dispatch(const Message &message)
 {
     if (message.type & eventBit) {
-        emit event(message.type, message.payload);
+        emit eventReceived(message.type, message.payload);
         return;
     }
     if (m_waiting.empty())

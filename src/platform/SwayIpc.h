@@ -60,7 +60,7 @@ public:
     void send(Request type, const QByteArray &payload, std::function<void(const QByteArray &)> answered);
 
     // An event sway sent on this connection after a SUBSCRIBE.
-    Q_SIGNAL void event(quint32 type, const QByteArray &payload);
+    Q_SIGNAL void eventReceived(quint32 type, const QByteArray &payload);
 
 private:
     void readMessages();
