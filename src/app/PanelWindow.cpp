@@ -98,11 +98,15 @@ void PanelWindow::openBeside(const QRect &iconGeometry)
         m_activeSinceShown = false;
         create();
         DesktopPlatform::leaveOutOfTaskbars(*this);
+        // sway shows the window in the middle of the output before it moves it beside the icon: the panel is
+        // drawn only once the window stands there.
+        contentItem()->setOpacity(0);
         show();
         layOutBeforeFirstFrame();
         // A Wayland window is placed anew on each showing: it has a new surface.
         if (m_mode == Mode::BesideTrayIcon && m_target.isValid())
             DesktopPlatform::placeOnWaylandDesktop(*this, m_target.topLeft());
+        DesktopPlatform::whenPlacedOnWaylandDesktop(*this, [this] { contentItem()->setOpacity(1); });
         // The window manager places the window as it maps it, which may not be where it was asked to.
         m_geometryRetries = 0;
         checkGeometryLater();
@@ -215,8 +219,8 @@ QRect PanelWindow::besideBarEnd()
 
 QRect PanelWindow::availableOn(const QScreen &screen)
 {
-    // Qt on Wayland reports the whole screen as available; Plasma says where its bars stand.
-    return DesktopPlatform::plasmaAvailableGeometry(screen).value_or(PanelPlacement::availableArea(screen));
+    // Qt on Wayland reports the whole screen as available; Plasma and sway say where their bars stand.
+    return DesktopPlatform::waylandAvailableGeometry(screen).value_or(PanelPlacement::availableArea(screen));
 }
 
 void PanelWindow::hidePanel()

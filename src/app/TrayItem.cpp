@@ -62,7 +62,12 @@ TrayItem::TrayItem(HostsStore *store, Host host, QObject *parent)
     m_menu.setDefaultAction(open);
     m_menu.addSeparator();
     QAction *quit = m_menu.addAction(tr("Quit Vandrell"));
-    connect(&m_menu, &QMenu::aboutToShow, this, [this] { m_pointerAtMenu = QCursor::pos(); });
+    // Where the pointer is not seen everywhere (Wayland, XWayland), QCursor::pos() is where it last was over one of
+    // the program's windows, not by the icon whose menu opens.
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] {
+        if (DesktopPlatform::pointerSeenEverywhere())
+            m_pointerAtMenu = QCursor::pos();
+    });
     connect(open, &QAction::triggered, this, [this] { emit openRequested(besideMenu()); });
     connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
     m_icon.setContextMenu(&m_menu);
@@ -194,7 +199,8 @@ QRect TrayItem::iconGeometry() const
     const QRect icon = m_icon.geometry();
     if (icon.isValid() || !m_clicks || !m_clicks->lastClick())
         return icon;
-    return {DesktopPlatform::fromTrayHostPosition(*m_clicks->lastClick()), QSize(1, 1)};
+    const std::optional<QPoint> click = DesktopPlatform::fromTrayHostPosition(*m_clicks->lastClick());
+    return click ? QRect(*click, QSize(1, 1)) : icon;
 }
 
 QRect TrayItem::besideMenu() const

@@ -53,8 +53,9 @@ public:
     // A click on the icon: the panel opens, or closes when it is open.
     Q_SIGNAL void toggleRequested();
     // The menu's Open item, with the rectangle to open the panel beside: the icon where the tray says where
-    // it is (XEmbed), else where the pointer was as the menu opened. A StatusNotifierItem host opens the menu
-    // at a click on the icon, and the pointer has gone on to the menu's item when it is chosen.
+    // it is (XEmbed), else where the pointer was as the menu opened (X11), else where the host last said the icon
+    // was clicked (Wayland); empty where none of these is known. A StatusNotifierItem host opens the menu at a click
+    // on the icon, and the pointer has gone on to the menu's item when it is chosen.
     Q_SIGNAL void openRequested(const QRect &beside);
     // The menu's Quit item.
     Q_SIGNAL void quitRequested();

@@ -36,11 +36,17 @@ void watchBlurBehind(QObject *context, std::function<void()> changed);
 // out. Call before every show, since window managers drop the states of a hidden window.
 void leaveOutOfTaskbars(QWindow &window);
 
-// Wayland lets no client place its windows; KWin's Plasma shell protocol (org_kde_plasma_surface) does. There the
-// shown `window` is moved to `topLeft`, in the desktop's coordinates, and kept out of the task manager, the pager
-// and the window switcher; call after every show and every move. False where the compositor places the window
-// itself (sway and the other wlroots compositors, mutter) and off Wayland.
+// Wayland lets no client place its windows; KWin's Plasma shell protocol (org_kde_plasma_surface) does, and sway
+// moves a window when asked over its IPC. There the shown `window` is moved to `topLeft`, in the desktop's
+// coordinates, floated (sway) and kept out of the task manager, the pager and the window switcher (KWin); call after
+// every show and every move. False where the compositor places the window itself (mutter and the wlroots
+// compositors other than sway) and off Wayland.
 bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft);
+// Calls `placed` once the shown `window` stands where placeOnWaylandDesktop last asked: at once where the position
+// goes with the window's first frame (KWin) or nothing places it; on sway, which maps a window in the middle of the
+// output and moves it only after that, once sway has confirmed the move (or has not within a second). Until then
+// the window should show nothing.
+void whenPlacedOnWaylandDesktop(QWindow &window, std::function<void()> placed);
 // Lets go of what placeOnWaylandDesktop set up for `window`: call before hiding it, whose surface goes with it.
 void releaseWaylandPlacement(QWindow &window);
 // Whether QCursor::pos() says where the pointer is wherever it is: on X11 it does; on Wayland, and on X11 through
@@ -51,13 +57,15 @@ bool pointerSeenEverywhere();
 // top left, away from the icon; Qt's own choice elsewhere, and wherever the user set one.
 void choosePlatformForSession();
 
-// A click's position as a StatusNotifierItem host passed it, in the desktop's coordinates. Plasma's tray on Wayland
-// passes device pixels (2122, 1556 for a click at 1061, 778 on a screen at scale 2); the other hosts pass the
-// desktop's coordinates already.
-QPoint fromTrayHostPosition(QPoint position);
-// The part of `screen` that Plasma's bars leave to windows, as plasmashell tells it; none outside Plasma. A
-// Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as available.
-std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen);
+// A click's position as a StatusNotifierItem host passed it, in the desktop's coordinates; none where the host's
+// position does not say where on the desktop the click was. Plasma's tray on Wayland passes device pixels (2122,
+// 1556 for a click at 1061, 778 on a screen at scale 2); waybar before 0.10 passes the click's offset inside the
+// icon; the other hosts pass the desktop's coordinates already.
+std::optional<QPoint> fromTrayHostPosition(QPoint position);
+// The part of `screen` that the bars leave to windows on a Wayland session, as plasmashell or sway tells it; none
+// elsewhere. A Wayland client learns nothing of the bars from the compositor, and Qt reports the whole screen as
+// available.
+std::optional<QRect> waylandAvailableGeometry(const QScreen &screen);
 
 // Calls `changed` with true each time the X server gives `window` the input focus and with false each time
 // it takes it away (a keyboard grab counts), for as long as `window` lives; never elsewhere. Qt's own view

@@ -35,14 +35,19 @@ bool placeOnWaylandDesktop(QWindow &, QPoint)
     return false;
 }
 
+void whenPlacedOnWaylandDesktop(QWindow &, std::function<void()> placed)
+{
+    placed();
+}
+
 void releaseWaylandPlacement(QWindow &) {}
 
-QPoint fromTrayHostPosition(QPoint position)
+std::optional<QPoint> fromTrayHostPosition(QPoint position)
 {
     return position;
 }
 
-std::optional<QRect> plasmaAvailableGeometry(const QScreen &)
+std::optional<QRect> waylandAvailableGeometry(const QScreen &)
 {
     return std::nullopt;
 }

@@ -3,7 +3,7 @@
 // from the protocol's XML, bound on Qt's connection to the compositor with an event queue of its own. It needs the
 // wl_surface Qt made for the window, which only Qt's platform interface hands out; where that interface does not
 // answer (another Qt platform plugin), the window stays where the compositor puts it.
-#include "DesktopPlatform.h"
+#include "WaylandPlacement.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -23,6 +23,8 @@ constexpr uint32_t skipSwitcherSince = 5;
 
 struct PlasmaShell {
     wl_display *display = nullptr;
+    // The queue the shell was bound on, kept with it.
+    wl_event_queue *queue = nullptr;
     org_kde_plasma_shell *shell = nullptr;
     uint32_t version = 0;
 };
@@ -68,7 +70,12 @@ const PlasmaShell *plasmaShell()
         wl_registry_add_listener(registry, &registryListener, &plasma);
         wl_display_roundtrip_queue(display, queue);
         wl_registry_destroy(registry);
+        if (!plasma.shell) {
+            wl_event_queue_destroy(queue);
+            return plasma;
+        }
         plasma.display = display;
+        plasma.queue = queue;
         return plasma;
     }();
     return found.shell ? &found : nullptr;
@@ -100,9 +107,9 @@ PlasmaSurface *placementOf(QWindow &window)
 
 } // namespace
 
-namespace DesktopPlatform {
+namespace PlasmaPlacement {
 
-bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft)
+bool place(QWindow &window, QPoint topLeft)
 {
     const PlasmaShell *plasma = plasmaShell();
     if (!plasma)
@@ -126,7 +133,7 @@ bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft)
     return true;
 }
 
-void releaseWaylandPlacement(QWindow &window)
+void release(QWindow &window)
 {
     if (PlasmaSurface *placement = placementOf(window)) {
         delete placement;
@@ -134,6 +141,6 @@ void releaseWaylandPlacement(QWindow &window)
     }
 }
 
-} // namespace DesktopPlatform
+} // namespace PlasmaPlacement
 
 #include "DesktopPlatformWayland.moc"

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where Plasma's bars stand on a Wayland session, read from plasmashell's scripting interface: the compositor tells
-// a client nothing of them, and Qt reports each screen as wholly available.
+// What a Wayland desktop tells of its bars and lets a client do with its windows: where Plasma's bars stand, read
+// from plasmashell's scripting interface, or sway's, read from its IPC (the compositor's Wayland protocols tell a
+// client nothing of them, and Qt reports each screen as wholly available), and the placement of a window on the
+// compositors that allow it.
 #include "DesktopPlatform.h"
+
+#include "WaylandPlacement.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -65,15 +69,72 @@ std::optional<QList<Bar>> askPlasma()
     return parsedBars(reply.arguments().constFirst().toString());
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The thickest of the strips beside `available` on `screen` that hold `position`; 0 where none does.
+int stripThickness(QPoint position, const QRect &screen, const QRect &available)
+{
+    int thickness = 0;
+    if (position.y() < available.top())
+        thickness = std::max(thickness, available.top() - screen.top());
+    if (position.y() > available.bottom())
+        thickness = std::max(thickness, screen.bottom() - available.bottom());
+    if (position.x() < available.left())
+        thickness = std::max(thickness, available.left() - screen.left());
+    if (position.x() > available.right())
+        thickness = std::max(thickness, screen.right() - available.right());
+    return thickness;
+}
+
+// swaybar and waybar from 0.10 pass the click's position in the layout; waybar before 0.10 (Debian 12's 0.9.17)
+// passes its offset inside the icon's box, which says nothing of where the icon is: small numbers, which taken as a
+// position lie within twice a bar's thickness of the layout's origin. A position that lies on no bar, or there, is
+// not taken: a tray at the very start of a bar along the top or left edge opens the panel at the bar's far end.
+std::optional<QPoint> fromSwayBarPosition(QPoint position)
+{
+    const QScreen *screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        return std::nullopt;
+    const std::optional<QRect> available = SwayPlacement::availableGeometry(*screen);
+    if (!available)
+        return position;
+    const int thickness = stripThickness(position, screen->geometry(), *available);
+    const bool byOrigin =
+        position.x() >= 0 && position.y() >= 0 && position.x() < 2 * thickness && position.y() < 2 * thickness;
+    if (thickness == 0 || byOrigin)
+        return std::nullopt;
+    return position;
+}
+
 } // namespace
 
 namespace DesktopPlatform {
 
-QPoint fromTrayHostPosition(QPoint position)
+bool placeOnWaylandDesktop(QWindow &window, QPoint topLeft)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        !qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("KDE"))
+    return PlasmaPlacement::place(window, topLeft) || SwayPlacement::place(window, topLeft);
+}
+
+void whenPlacedOnWaylandDesktop(QWindow &window, std::function<void()> placed)
+{
+    SwayPlacement::whenPlaced(window, std::move(placed));
+}
+
+void releaseWaylandPlacement(QWindow &window)
+{
+    PlasmaPlacement::release(window);
+    SwayPlacement::release(window);
+}
+
+std::optional<QPoint> fromTrayHostPosition(QPoint position)
+{
+    if (!onWayland())
         return position;
+    if (!qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("KDE"))
+        return qEnvironmentVariableIsEmpty("SWAYSOCK") ? position : fromSwayBarPosition(position);
     // Qt keeps each screen's origin and scales what lies beyond it.
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect logical = screen->geometry();
@@ -85,12 +146,14 @@ QPoint fromTrayHostPosition(QPoint position)
     return position;
 }
 
-std::optional<QRect> plasmaAvailableGeometry(const QScreen &screen)
+std::optional<QRect> waylandAvailableGeometry(const QScreen &screen)
 {
     static QElapsedTimer since;
     static std::optional<QList<Bar>> bars;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!onWayland())
         return std::nullopt;
+    if (const std::optional<QRect> workspace = SwayPlacement::availableGeometry(screen))
+        return workspace;
     if (!since.isValid() || since.elapsed() > answerKeptMs) {
         bars = askPlasma();
         since.start();

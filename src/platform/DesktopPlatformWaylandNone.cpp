@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Built without the Plasma shell protocol's client: on every Wayland compositor the window stays where the
-// compositor puts it.
-#include "DesktopPlatform.h"
+// Built without the Plasma shell protocol's client: on KWin's Wayland session the window stays where KWin puts it.
+#include "WaylandPlacement.h"
 
-namespace DesktopPlatform {
+namespace PlasmaPlacement {
 
-bool placeOnWaylandDesktop(QWindow &, QPoint)
+bool place(QWindow &, QPoint)
 {
     return false;
 }
 
-void releaseWaylandPlacement(QWindow &) {}
+void release(QWindow &) {}
 
-} // namespace DesktopPlatform
+} // namespace PlasmaPlacement
