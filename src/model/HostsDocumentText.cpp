@@ -2,7 +2,7 @@
 #include "model/HostsDocument.h"
 
 #include "model/TextRules.h"
-#include "model/WriteLimit.h"
+#include "model/Utf8File.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,12 +32,12 @@ void adviseHugePages([[maybe_unused]] const void *data, [[maybe_unused]] std::si
 // the produced text is `expected` without its final line feed, followed by line feeds only.
 class MatchesNormalised {
 public:
-    explicit MatchesNormalised(const QString &expected)
-        : m_body(QStringView(expected).chopped(expected.endsWith(u'\n') ? 1 : 0))
-        , m_matches(expected.endsWith(u'\n') && !m_body.endsWith(u'\n'))
+    explicit MatchesNormalised(const QByteArray &expected)
+        : m_body(QByteArrayView(expected).chopped(expected.endsWith('\n') ? 1 : 0))
+        , m_matches(expected.endsWith('\n') && !m_body.endsWith('\n'))
     {}
 
-    void operator()(QStringView piece)
+    void operator()(QByteArrayView piece)
     {
         if (!m_matches)
             return;
@@ -46,8 +46,8 @@ public:
             m_matches = false;
             return;
         }
-        for (QChar c : piece.sliced(inBody)) {
-            if (c != u'\n') {
+        for (char c : piece.sliced(inBody)) {
+            if (c != '\n') {
                 m_matches = false;
                 return;
             }
@@ -58,7 +58,7 @@ public:
     bool matches() const { return m_matches && m_written >= m_body.size(); }
 
 private:
-    QStringView m_body;
+    QByteArrayView m_body;
     bool m_matches;
     qsizetype m_written = 0;
 };
@@ -71,17 +71,17 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
     const EntryRecord &r = record(slot);
     const bool enabled = r.flags & Enabled;
     if (!(r.flags & Added)) {
-        const QStringView line = *raw(slot);
+        const QByteArrayView line(raw(slot)->data(), raw(slot)->size());
         if (enabled == bool(r.flags & OriginalEnabled)) {
             write(line);
         } else if (enabled) {
             // Switched on: drop the whitespace around the line, the one "#" and the whitespace after it.
-            QStringView t = trimmedView(line);
-            if (t.startsWith(u'#'))
+            QByteArrayView t = trimmedView(line);
+            if (t.startsWith('#'))
                 t = trimmedView(t.sliced(1));
             write(t);
         } else {
-            write(u"# ");
+            write("# ");
             write(line);
         }
         return;
@@ -89,17 +89,17 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
 
     const HostEntry &entry = m_added[r.lineStart];
     if (!enabled)
-        write(u"# ");
-    write(entry.ip);
-    write(u"\t");
+        write("# ");
+    write(entry.ip.toUtf8());
+    write("\t");
     for (qsizetype i = 0; i < entry.hostnames.size(); ++i) {
         if (i > 0)
-            write(u" ");
-        write(entry.hostnames[i]);
+            write(" ");
+        write(entry.hostnames[i].toUtf8());
     }
     if (entry.comment && !entry.comment->isEmpty()) {
-        write(u" # ");
-        write(*entry.comment);
+        write(" # ");
+        write(entry.comment->toUtf8());
     }
 }
 
@@ -108,7 +108,7 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
 // go out as one piece of it, line feeds included: a file with a few edits is a few copies of large pieces.
 template<typename Write> void HostsDocument::writeLines(Write &write) const
 {
-    const QStringView text(m_text);
+    const QByteArrayView text(m_text);
     qsizetype runStart = -1;
     qsizetype runEnd = -1;
     bool first = true;
@@ -124,7 +124,7 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
         }
         flush();
         if (!first)
-            write(u"\n");
+            write("\n");
         runStart = start;
         runEnd = start + length;
     };
@@ -142,7 +142,7 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
             } else {
                 flush();
                 if (!first)
-                    write(u"\n");
+                    write("\n");
                 writeEntry(line, write);
             }
         }
@@ -151,61 +151,64 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
     flush();
 }
 
-QString HostsDocument::serialized() const
+QByteArray HostsDocument::serializedUtf8() const
 {
     // Unchanged, a text that already ends in exactly one line feed is its own serialisation.
-    if (differenceFromParsedText() == Difference::None && m_text.endsWith(u'\n') && !m_text.endsWith(u"\n\n"))
+    if (differenceFromParsedText() == Difference::None && m_text.endsWith('\n') && !m_text.endsWith("\n\n"))
         return m_text;
 
-    QString out;
+    QByteArray out;
     out.reserve(m_text.size() + 256);
-    adviseHugePages(out.data(), std::size_t(out.capacity()) * sizeof(QChar));
-    auto append = [&out](QStringView piece) { out += piece; };
+    adviseHugePages(out.data(), std::size_t(out.capacity()));
+    auto append = [&out](QByteArrayView piece) { out.append(piece); };
     writeLines(append);
 
     // The text ends in exactly one line feed.
     qsizetype end = out.size();
-    while (end >= 2 && out[end - 1] == u'\n' && out[end - 2] == u'\n')
+    while (end >= 2 && out[end - 1] == '\n' && out[end - 2] == '\n')
         --end;
     out.truncate(end);
-    if (!out.endsWith(u'\n'))
-        out += u'\n';
+    if (!out.endsWith('\n'))
+        out.append('\n');
     return out;
 }
 
-bool HostsDocument::writes(const QString &text) const
+QString HostsDocument::serialized() const
 {
-    MatchesNormalised match(text);
+    return stringOfUtf8(serializedUtf8());
+}
+
+bool HostsDocument::writes(const QByteArray &utf8) const
+{
+    MatchesNormalised match(utf8);
     writeLines(match);
     return match.matches();
 }
 
-QString HostsDocument::lineText(Slot slot) const
+QByteArray HostsDocument::lineUtf8(Slot slot) const
 {
-    QString line;
-    auto append = [&line](QStringView piece) { line += piece; };
+    QByteArray line;
+    auto append = [&line](QByteArrayView piece) { line.append(piece); };
     writeEntry(slot, append);
     return line;
 }
 
 qsizetype HostsDocument::writtenUtf8Size(Slot slot) const
 {
-    return WriteLimit::utf8Size(lineText(slot));
+    return lineUtf8(slot).size();
 }
 
 qsizetype HostsDocument::serializedUtf8Size() const
 {
-    if (!m_textUtf8Size)
-        m_textUtf8Size = WriteLimit::utf8Size(m_text);
     // serialized() ends in exactly one line feed: the empty lines at the end, each a line feed, are one.
     qsizetype emptyAtEnd = 0;
     for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
         if (*line & rawLineBit) {
             if (m_rawLines[*line & ~rawLineBit].length > 0)
-                return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+                return m_text.size() + m_editedUtf8Size - emptyAtEnd + 1;
             ++emptyAtEnd;
         } else if (!(m_records[*line].flags & Removed)) {
-            return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+            return m_text.size() + m_editedUtf8Size - emptyAtEnd + 1;
         }
     }
     // Nothing but empty lines, or nothing at all, is written as one line feed.

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAnyStringView>
+#include <QByteArrayView>
 #include <QChar>
+#include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 
 // The whitespace the hosts grammar trims: Unicode space separators (category Zs) and the tab. Line breaks
 // are never trimmed, so a carriage return before a line feed stays part of its line.
@@ -20,16 +24,39 @@ inline bool isFieldSeparator(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The 65 characters a hostname may hold: ASCII letters, digits, hyphen, dot and underscore.
-inline bool isHostnameCharacter(QChar c)
+inline bool isFieldSeparator(char c)
 {
-    const char16_t u = c.unicode();
+    return c == ' ' || c == '\t';
+}
+
+// The 65 characters a hostname may hold: ASCII letters, digits, hyphen, dot and underscore.
+inline bool isHostnameCharacter(char16_t u)
+{
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.' ||
            u == u'_';
 }
+inline bool isHostnameCharacter(QChar c)
+{
+    return isHostnameCharacter(c.unicode());
+}
+// A byte of UTF-8 text: every character of the alphabet is one ASCII byte, and no byte of a longer
+// character is ASCII.
+inline bool isHostnameCharacter(char c)
+{
+    return isHostnameCharacter(char16_t(static_cast<unsigned char>(c)));
+}
 
 QStringView trimmedView(QStringView text);
+// The same on valid UTF-8 text, the whitespace told by its characters (a separator such as U+3000 takes
+// three bytes).
+QByteArrayView trimmedView(QByteArrayView utf8);
 
 // Orders two texts by Unicode scalar values. QString's own ordering compares UTF-16 code units, which puts
 // characters above U+FFFF before U+E000..U+FFFF.
 int compareByScalars(QStringView a, QStringView b);
+// The same for texts held in any encoding: two UTF-8 or two Latin-1 texts compare byte by byte, which for
+// both is the order of their scalar values.
+int compareByScalars(QAnyStringView a, QAnyStringView b);
+
+// `text` as UTF-16, written into `buffer` unless it is empty: a view of it, valid until `buffer` changes.
+QStringView utf16Of(QAnyStringView text, QString &buffer);

@@ -64,3 +64,44 @@ std::optional<QString> readUtf8File(const QString &path, const QString &known)
         return known;
     return readUtf8File(path);
 }
+
+std::optional<QByteArray> readUtf8Bytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !bytes.isValidUtf8())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> readUtf8Bytes(const QString &path, const QByteArray &known)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() == known.size()) {
+        constexpr qsizetype piece = 1 << 16;
+        QByteArray read(std::min(piece, known.size()), Qt::Uninitialized);
+        bool same = true;
+        for (qsizetype at = 0; same && at < known.size(); at += piece) {
+            const qsizetype length = std::min(piece, known.size() - at);
+            same = file.read(read.data(), length) == length &&
+                   std::memcmp(read.constData(), known.constData() + at, size_t(length)) == 0;
+        }
+        char extra;
+        if (same && file.read(&extra, 1) == 0 && file.error() == QFileDevice::NoError)
+            return known;
+    }
+    return readUtf8Bytes(path);
+}
+
+QString stringOfUtf8(QByteArrayView utf8)
+{
+    QString text(utf8.size(), Qt::Uninitialized);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
+    return text;
+}
