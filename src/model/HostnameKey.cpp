@@ -42,16 +42,21 @@ quint32 hashLowered(const char *bytes, qsizetype size)
         h = (h ^ lowerAsciiLanes(word)) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     };
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        mix(word);
-    }
-    if (i < size) {
-        quint64 word = 0;
-        std::memcpy(&word, bytes + i, size_t(size - i));
-        mix(word);
+    const auto load = [bytes](qsizetype at, auto word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        return quint64(word);
+    };
+    // Whole words, the last one overlapping the one before where the size is no multiple of eight; the size
+    // mixed in first tells the overlaps of different sizes apart. Below eight bytes, two overlapping halves
+    // or single bytes.
+    if (size >= 8) {
+        for (qsizetype i = 0; i + 8 < size; i += 8)
+            mix(load(i, quint64()));
+        mix(load(size - 8, quint64()));
+    } else if (size >= 4) {
+        mix(load(0, quint32()) | load(size - 4, quint32()) << 32);
+    } else if (size > 0) {
+        mix(quint64(quint8(bytes[0])) | quint64(quint8(bytes[size / 2])) << 8 | quint64(quint8(bytes[size - 1])) << 16);
     }
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;

@@ -4,6 +4,7 @@
 #include "model/EntryId.h"
 #include "model/HostnameKey.h"
 #include "model/HostsParser.h"
+#include "model/HugePages.h"
 #include "model/TextRules.h"
 
 #include <algorithm>
@@ -85,6 +86,8 @@ std::optional<HostsDocument> HostsDocument::parseText(QByteArray utf8, const Sys
     document.m_lines.reserve(size_t(lineCount) + roomForAdding);
     // Room for every line to be a mapping; what a file of mostly comments leaves unused is given back below.
     document.m_records.reserve(size_t(lineCount) + roomForAdding);
+    adviseHugePages(document.m_lines.data(), document.m_lines.capacity() * sizeof(quint32));
+    adviseHugePages(document.m_records.data(), document.m_records.capacity() * sizeof(EntryRecord));
     document.m_idBase = makeEntryId();
     // The keys of every hostname after a line's first; the first is kept in its record until the index is
     // built.

@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsDocument.h"
 
+#include "model/HugePages.h"
 #include "model/TextRules.h"
 #include "model/Utf8File.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-// Asks the kernel to back the pages of a large buffer about to be written in full with transparent huge
-// pages where it offers them on request: a fresh block of that size is otherwise filled by one page fault
-// for every small page, which costs several times the copy itself. Below one huge page it changes nothing.
-void adviseHugePages([[maybe_unused]] const void *data, [[maybe_unused]] std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t hugePage = 2 * 1024 * 1024;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
-    if (end >= begin + hugePage)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 // Compares the written text with `expected` while it is produced, without building it. The document,
 // normalised, is its text with every final line feed cut and one added; so it equals `expected` exactly when

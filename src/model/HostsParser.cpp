@@ -199,27 +199,28 @@ template<typename Result, typename View> std::optional<Result> splitLine(View li
         body = trimmedView(t.first(hash));
     }
 
-    std::optional<View> ip;
-    for (qsizetype i = 0; i < body.size();) {
+    // The body is trimmed: it starts with the address, ended by a separator or the body's end.
+    qsizetype i = 0;
+    while (i < body.size() && !isSeparatorAt(body, i))
+        ++i;
+    const View ip = body.first(i);
+    while (i < body.size()) {
         if (isSeparatorAt(body, i)) {
             ++i;
             continue;
         }
+        // A hostname is all of a field, up to the next separator, in the alphabet (isHostname).
         const qsizetype start = i;
-        while (i < body.size() && !isSeparatorAt(body, i))
+        while (i < body.size() && isHostnameCharacter(unitAt(body, i)))
             ++i;
-        const View field = body.sliced(start, i - start);
-        if (!ip) {
-            ip = field;
-        } else {
-            if (!isHostname(field))
-                return std::nullopt;
-            result.hosts.append(viewAs<Name>(field));
-        }
+        if ((i < body.size() && !isSeparatorAt(body, i)) || i - start > 253 || unitAt(body, start) == u'-' ||
+            unitAt(body, start) == u'.')
+            return std::nullopt;
+        result.hosts.append(viewAs<Name>(body.sliced(start, i - start)));
     }
-    if (result.hosts.isEmpty() || !isAddress(*ip))
+    if (result.hosts.isEmpty() || !isAddress(ip))
         return std::nullopt;
-    result.ip = viewAs<Text>(*ip);
+    result.ip = viewAs<Text>(ip);
     return result;
 }
 

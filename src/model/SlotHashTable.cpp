@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/SlotHashTable.h"
 
+#include "model/HugePages.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -27,8 +29,11 @@ void SlotHashTable::reserve(qsizetype count)
 void SlotHashTable::resetForSize(qsizetype count)
 {
     const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
-    if (m_cells.capacity() < wanted || m_cells.capacity() > wanted * 4)
+    if (m_cells.capacity() < wanted || m_cells.capacity() > wanted * 4) {
         clear();
+        m_cells.reserve(wanted);
+        adviseHugePages(m_cells.data(), wanted * sizeof(Cell));
+    }
     m_cells.assign(wanted, Cell{});
     m_mask = wanted - 1;
     m_links.clear();

@@ -45,7 +45,7 @@ bool isTrimmableAt(QByteArrayView text, qsizetype at, qsizetype &length)
 
 } // namespace
 
-QByteArrayView trimmedView(QByteArrayView utf8)
+QByteArrayView trimmedUtf8View(QByteArrayView utf8)
 {
     qsizetype begin = 0;
     qsizetype end = utf8.size();

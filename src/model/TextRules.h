@@ -8,6 +8,8 @@
 #include <QStringView>
 #include <QUtf8StringView>
 
+#include <array>
+
 // The whitespace the hosts grammar trims: Unicode space separators (category Zs) and the tab. Line breaks
 // are never trimmed, so a carriage return before a line feed stays part of its line.
 inline bool isTrimmable(QChar c)
@@ -30,10 +32,16 @@ inline bool isFieldSeparator(char c)
 }
 
 // The 65 characters a hostname may hold: ASCII letters, digits, hyphen, dot and underscore.
+inline constexpr auto hostnameCharacters = [] {
+    std::array<bool, 128> table{};
+    for (char16_t u = 0; u < 128; ++u)
+        table[u] = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+                   u == u'.' || u == u'_';
+    return table;
+}();
 inline bool isHostnameCharacter(char16_t u)
 {
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.' ||
-           u == u'_';
+    return u < 128 && hostnameCharacters[u];
 }
 inline bool isHostnameCharacter(QChar c)
 {
@@ -48,8 +56,15 @@ inline bool isHostnameCharacter(char c)
 
 QStringView trimmedView(QStringView text);
 // The same on valid UTF-8 text, the whitespace told by its characters (a separator such as U+3000 takes
-// three bytes).
-QByteArrayView trimmedView(QByteArrayView utf8);
+// three bytes). Most lines start and end with a character that is no whitespace, told by one byte each.
+QByteArrayView trimmedUtf8View(QByteArrayView utf8);
+inline QByteArrayView trimmedView(QByteArrayView utf8)
+{
+    const auto isKept = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t'; };
+    if (utf8.isEmpty() || (isKept(utf8.front()) && isKept(utf8.back())))
+        return utf8;
+    return trimmedUtf8View(utf8);
+}
 
 // Orders two texts by Unicode scalar values. QString's own ordering compares UTF-16 code units, which puts
 // characters above U+FFFF before U+E000..U+FFFF.

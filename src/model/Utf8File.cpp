@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Utf8File.h"
 
+#include "model/HugePages.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,7 +73,12 @@ std::optional<QByteArray> readUtf8Bytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // Read into a block of the file's size, which a large file gets in huge pages; what a file that grew
+    // meanwhile holds beyond it is read after.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    adviseHugePages(bytes.constData(), size_t(bytes.size()));
+    bytes.truncate(std::max<qint64>(file.read(bytes.data(), bytes.size()), 0));
+    bytes.append(file.readAll());
     if (file.error() != QFileDevice::NoError || !bytes.isValidUtf8())
         return std::nullopt;
     return bytes;
@@ -100,6 +108,7 @@ std::optional<QByteArray> readUtf8Bytes(const QString &path, const QByteArray &k
 QString stringOfUtf8(QByteArrayView utf8)
 {
     QString text(utf8.size(), Qt::Uninitialized);
+    adviseHugePages(text.constData(), size_t(text.size()) * sizeof(QChar));
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
