@@ -118,7 +118,7 @@ QAnyStringView DisplayRows::firstHostname(int row) const
 QString DisplayRows::ip(int row) const
 {
     const auto [document, slot] = sourceOf(row);
-    return document->ip(slot).toString();
+    return stringOf(document->ip(slot));
 }
 
 QStringList DisplayRows::hostnames(int row) const
@@ -151,7 +151,7 @@ DisplayRows::Texts DisplayRows::texts(int row) const
             if constexpr (std::is_same_v<decltype(view), QStringView>)
                 texts.utf16.append(view);
             else
-                texts.utf16.append(view.toString());
+                texts.utf16.append(stringOf(view));
         });
         ends.append(texts.utf16.size());
     };

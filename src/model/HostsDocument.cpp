@@ -317,10 +317,10 @@ HostEntry HostsDocument::entry(Slot slot) const
         names.append(host.toString());
     std::optional<QString> comment;
     if (fields->comment)
-        comment = fields->comment->toString();
+        comment = stringOf(*fields->comment);
     return HostEntry{
-        id(slot),        fields->ip.toString(),          std::move(names), std::move(comment), bool(r.flags & Enabled),
-        line.toString(), bool(r.flags & OriginalEnabled)};
+        id(slot),       stringOf(fields->ip),           std::move(names), std::move(comment), bool(r.flags & Enabled),
+        stringOf(line), bool(r.flags & OriginalEnabled)};
 }
 
 HostsDocument::Fields HostsDocument::fields(Slot slot) const

@@ -3,7 +3,6 @@
 
 #include "model/HugePages.h"
 #include "model/TextRules.h"
-#include "model/Utf8File.h"
 
 #include <algorithm>
 

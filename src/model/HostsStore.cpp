@@ -2,6 +2,7 @@
 #include "model/HostsStore.h"
 
 #include "model/ConflictMessage.h"
+#include "model/TextRules.h"
 #include "model/Utf8File.h"
 
 HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
@@ -146,7 +147,7 @@ const QList<HostsStore::Line> &HostsStore::lines() const
         if (m_document.isEntryLine(i))
             lines.append(Line::entry(m_document.id(m_document.entryOfLine(i))));
         else
-            lines.append(Line::raw(m_document.rawLineText(i).toString()));
+            lines.append(Line::raw(stringOf(m_document.rawLineText(i))));
     }
     return lines;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/StagedEdits.h"
 
+#include "model/TextRules.h"
+
 #include <QHashFunctions>
 
 #include <optional>
@@ -91,7 +93,7 @@ StagedEdit addition(const HostsDocument &document, Slot slot)
     StagedEdit edit;
     edit.kind = StagedEdit::Kind::Add;
     edit.enabled = document.isEnabled(slot);
-    edit.ip = document.ip(slot).toString();
+    edit.ip = stringOf(document.ip(slot));
     edit.hostnames = document.hostnames(slot);
     edit.name = edit.hostnames.value(0);
     return edit;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextRules.h"
 
+#include "model/HugePages.h"
+
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -121,7 +125,7 @@ QStringView utf16Of(QAnyStringView text, QString &buffer)
             for (qsizetype i = 0; i < view.size() && ascii; ++i)
                 ascii = bytes[i] < 0x80;
             if (!ascii && !std::is_same_v<decltype(view), QLatin1StringView>) {
-                buffer = view.toString();
+                buffer = stringOf(view);
                 return buffer;
             }
             buffer.resize(view.size());
@@ -130,5 +134,25 @@ QStringView utf16Of(QAnyStringView text, QString &buffer)
                 out[i] = bytes[i];
             return buffer;
         }
+    });
+}
+
+QString stringOfUtf8(QByteArrayView utf8)
+{
+    QString text(utf8.size(), Qt::Uninitialized);
+    adviseHugePages(text.constData(), size_t(text.size()) * sizeof(QChar));
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
+    return text;
+}
+
+QString stringOf(QAnyStringView text)
+{
+    return text.visit([](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return stringOfUtf8(QByteArrayView(view.data(), view.size()));
+        else
+            return view.toString();
     });
 }

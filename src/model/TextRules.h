@@ -73,5 +73,11 @@ int compareByScalars(QStringView a, QStringView b);
 // both is the order of their scalar values.
 int compareByScalars(QAnyStringView a, QAnyStringView b);
 
+// Valid UTF-8 text as UTF-16, a byte-order mark kept as the character U+FEFF wherever it stands:
+// QString::fromUtf8, and the views' toString(), drop one that starts the text converted.
+QString stringOfUtf8(QByteArrayView utf8);
+// Text in any encoding as a string, UTF-8 by the rule above.
+QString stringOf(QAnyStringView text);
+
 // `text` as UTF-16, written into `buffer` unless it is empty: a view of it, valid until `buffer` changes.
 QStringView utf16Of(QAnyStringView text, QString &buffer);

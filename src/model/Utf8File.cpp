@@ -104,13 +104,3 @@ std::optional<QByteArray> readUtf8Bytes(const QString &path, const QByteArray &k
     }
     return readUtf8Bytes(path);
 }
-
-QString stringOfUtf8(QByteArrayView utf8)
-{
-    QString text(utf8.size(), Qt::Uninitialized);
-    adviseHugePages(text.constData(), size_t(text.size()) * sizeof(QChar));
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
-    return text;
-}

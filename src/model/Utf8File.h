@@ -22,6 +22,3 @@ std::optional<QByteArray> readUtf8Bytes(const QString &path);
 // The same, but when the file holds exactly the bytes of `known`, `known` itself (shared, not a copy), found
 // by comparing the file with it piece by piece.
 std::optional<QByteArray> readUtf8Bytes(const QString &path, const QByteArray &known);
-
-// Valid UTF-8 text as UTF-16, a byte-order mark at its start kept as U+FEFF.
-QString stringOfUtf8(QByteArrayView utf8);
