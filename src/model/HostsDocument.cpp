@@ -45,6 +45,8 @@ LocatedFields locateFields(QUtf8StringView line)
 qsizetype countLines(QByteArrayView text)
 {
     qsizetype lines = 1;
+    if (text.isEmpty())
+        return lines;
     for (const char *at = text.data(), *end = at + text.size();
          (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))) != nullptr; ++at)
         ++lines;

@@ -101,7 +101,8 @@ int compareByScalars(QAnyStringView a, QAnyStringView b)
         return b.visit([&](auto y) {
             using X = decltype(x);
             if constexpr (std::is_same_v<X, decltype(y)> && !std::is_same_v<X, QStringView>) {
-                const int order = std::memcmp(x.data(), y.data(), size_t(std::min(x.size(), y.size())));
+                const qsizetype common = std::min(x.size(), y.size());
+                const int order = common > 0 ? std::memcmp(x.data(), y.data(), size_t(common)) : 0;
                 if (order != 0 || x.size() == y.size())
                     return order < 0 ? -1 : order > 0 ? 1 : 0;
                 return x.size() < y.size() ? -1 : 1;
