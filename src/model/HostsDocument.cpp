@@ -85,11 +85,8 @@ std::optional<HostsDocument> HostsDocument::parseText(QByteArray utf8, const Sys
     document.m_hostnames = std::move(room);
     const QByteArrayView all(document.m_text);
     const qsizetype lineCount = countLines(all);
-    document.m_lines.reserve(size_t(lineCount) + roomForAdding);
     // Room for every line to be a mapping; what a file of mostly comments leaves unused is given back below.
-    document.m_records.reserve(size_t(lineCount) + roomForAdding);
-    adviseHugePages(document.m_lines.data(), document.m_lines.capacity() * sizeof(quint32));
-    adviseHugePages(document.m_records.data(), document.m_records.capacity() * sizeof(EntryRecord));
+    document.reserveArrays(size_t(lineCount), size_t(lineCount));
     document.m_idBase = makeEntryId();
     // The keys of every hostname after a line's first; the first is kept in its record until the index is
     // built.
@@ -169,6 +166,7 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
     HostsDocument document;
     document.m_text = previous.m_text;
     document.m_systemNames = previous.m_systemNames;
+    document.reserveArrays(size_t(previous.m_parsedLines), size_t(previous.m_parsedSlots));
     document.m_lines.assign(previous.m_lines.begin(), previous.m_lines.begin() + previous.m_parsedLines);
     document.m_rawLines = previous.m_rawLines;
     document.m_records.assign(previous.m_records.begin(), previous.m_records.begin() + previous.m_parsedSlots);
@@ -215,6 +213,16 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
         m_records[slot].rank = previous.m_records[slot].rank;
     m_ranked = true;
     m_ranksLocale = previous.m_ranksLocale;
+}
+
+// The arrays of lines and records at their final size, with room for the first few added entries, in huge
+// pages where they are large.
+void HostsDocument::reserveArrays(size_t lines, size_t records)
+{
+    m_lines.reserve(lines + roomForAdding);
+    m_records.reserve(records + roomForAdding);
+    adviseHugePages(m_lines.data(), m_lines.capacity() * sizeof(quint32));
+    adviseHugePages(m_records.data(), m_records.capacity() * sizeof(EntryRecord));
 }
 
 // Room for a few added entries, so that the first add does not copy every record and line.

@@ -203,6 +203,7 @@ private:
     bool hasHostname(Slot slot, QStringView lowered) const;
     void indexHostnames(Slot slot);
     void countEntry(const EntryRecord &record, int sign);
+    void reserveArrays(size_t lines, size_t records);
     void reserveForAdding();
     void takeRanksIfSameNames(const HostsDocument &previous);
     static std::optional<HostsDocument> reuse(HostsDocument &previous);
