@@ -4,6 +4,8 @@
 #include "model/HugePages.h"
 #include "model/TextRules.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace {
@@ -156,7 +158,27 @@ QByteArray HostsDocument::serializedUtf8() const
 
 QString HostsDocument::serialized() const
 {
-    return stringOfUtf8(serializedUtf8());
+    // The pieces are decoded straight into the string, which is sized for the text written before its end
+    // is normalised (a UTF-8 byte never makes more than one UTF-16 unit), so that no UTF-8 copy is made.
+    QString out(std::max<qsizetype>(m_text.size() + m_editedUtf8Size, 0) + 1, Qt::Uninitialized);
+    adviseHugePages(out.constData(), std::size_t(out.size()) * sizeof(QChar));
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    qsizetype written = 0;
+    auto append = [&](QByteArrayView piece) {
+        if (written + piece.size() > out.size())
+            out.resize(std::max(out.size() * 2, written + piece.size()));
+        written = decoder.appendToBuffer(out.data() + written, piece) - out.constData();
+    };
+    writeLines(append);
+
+    // The text ends in exactly one line feed.
+    while (written >= 2 && out[written - 1] == u'\n' && out[written - 2] == u'\n')
+        --written;
+    out.truncate(written);
+    if (!out.endsWith(u'\n'))
+        out += u'\n';
+    return out;
 }
 
 bool HostsDocument::writes(const QByteArray &utf8) const
