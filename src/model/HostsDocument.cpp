@@ -4,7 +4,6 @@
 #include "model/EntryId.h"
 #include "model/HostnameKey.h"
 #include "model/HostsParser.h"
-#include "model/HugePages.h"
 #include "model/TextRules.h"
 
 #include <algorithm>
@@ -215,14 +214,11 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
     m_ranksLocale = previous.m_ranksLocale;
 }
 
-// The arrays of lines and records at their final size, with room for the first few added entries, in huge
-// pages where they are large.
+// The arrays of lines and records at their final size, with room for the first few added entries.
 void HostsDocument::reserveArrays(size_t lines, size_t records)
 {
     m_lines.reserve(lines + roomForAdding);
     m_records.reserve(records + roomForAdding);
-    adviseHugePages(m_lines.data(), m_lines.capacity() * sizeof(quint32));
-    adviseHugePages(m_records.data(), m_records.capacity() * sizeof(EntryRecord));
 }
 
 // Room for a few added entries, so that the first add does not copy every record and line.

@@ -3,6 +3,7 @@
 
 #include "model/HostEntry.h"
 #include "model/HostsParser.h"
+#include "model/HugePages.h"
 #include "model/SlotHashTable.h"
 #include "model/SystemNames.h"
 
@@ -233,9 +234,9 @@ private:
 
     QByteArray m_text;
     SystemNames m_systemNames = SystemNames::ofThisMachine();
-    std::vector<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
+    LargeArray<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
     std::vector<RawLine> m_rawLines;
-    std::vector<EntryRecord> m_records;
+    LargeArray<EntryRecord> m_records;
     std::vector<HostEntry> m_added;
     qsizetype m_parsedSlots = 0;
     qsizetype m_parsedLines = 0;

@@ -176,7 +176,7 @@ void HostsDocument::rankAll(const QLocale &locale) const
     std::iota(byName.begin(), byName.end(), Slot(0));
     std::sort(byName.begin(), byName.end(), [&](Slot a, Slot b) { return keys[a].compare(keys[b]) < 0; });
 
-    const std::vector<EntryRecord> &records = m_records;
+    const auto &records = m_records;
     rank = 0;
     for (size_t i = 0; i < byName.size(); ++i) {
         if (i > 0 && keys[byName[i - 1]].compare(keys[byName[i]]) != 0)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/SlotHashTable.h"
 
-#include "model/HugePages.h"
-
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -29,11 +27,8 @@ void SlotHashTable::reserve(qsizetype count)
 void SlotHashTable::resetForSize(qsizetype count)
 {
     const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
-    if (m_cells.capacity() < wanted || m_cells.capacity() > wanted * 4) {
+    if (m_cells.capacity() < wanted || m_cells.capacity() > wanted * 4)
         clear();
-        m_cells.reserve(wanted);
-        adviseHugePages(m_cells.data(), wanted * sizeof(Cell));
-    }
     m_cells.assign(wanted, Cell{});
     m_mask = wanted - 1;
     m_links.clear();
@@ -44,7 +39,7 @@ void SlotHashTable::resetForSize(qsizetype count)
 
 void SlotHashTable::grow(size_t capacity)
 {
-    std::vector<Cell> old = std::move(m_cells);
+    LargeArray<Cell> old = std::move(m_cells);
     m_cells.assign(capacity, Cell{});
     m_mask = capacity - 1;
     for (const Cell &cell : old) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/HugePages.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -97,7 +99,7 @@ private:
     void freeLink(quint32 link);
     void removeCell(size_t i);
 
-    std::vector<Cell> m_cells;
+    LargeArray<Cell> m_cells;
     size_t m_mask = 0;
     // Keys, that is cells in use.
     qsizetype m_keys = 0;
