@@ -2,9 +2,9 @@
 #include "model/Utf8File.h"
 
 #include "model/HugePages.h"
+#include "model/TextRules.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -40,19 +40,8 @@ bool holdsUtf8Of(QFile &file, QStringView text)
 
 std::optional<QString> readUtf8File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const std::optional<QByteArray> bytes = readUtf8Bytes(path);
+    return bytes ? std::optional(stringOfUtf8(*bytes)) : std::nullopt;
 }
 
 std::optional<QString> readUtf8File(const QString &path, const QString &known)
