@@ -120,8 +120,13 @@ std::optional<HostsDocument> HostsDocument::parseText(QByteArray utf8, const Sys
     }
     document.buildHostnameIndex(laterNames);
 
-    if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8 + roomForAdding)
-        document.m_records.shrink_to_fit();
+    if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8 + roomForAdding) {
+        // Copied once into an array of their size and the room for adding, not cut to size and grown again.
+        LargeArray<EntryRecord> fitted;
+        fitted.reserve(document.m_records.size() + roomForAdding);
+        fitted.assign(document.m_records.begin(), document.m_records.end());
+        document.m_records.swap(fitted);
+    }
     document.reserveForAdding();
     document.m_rawLines.shrink_to_fit();
     document.m_parsedSlots = qsizetype(document.m_records.size());

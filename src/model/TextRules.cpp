@@ -29,8 +29,10 @@ char32_t decodeAt(QByteArrayView text, qsizetype at, qsizetype &length)
     const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(text[i])); };
     const char32_t lead = byte(at);
     length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || at + length > text.size())
-        return length = 1, lead < 0x80 ? lead : char32_t(0xFFFD);
+    if (length == 1 || at + length > text.size()) {
+        length = 1;
+        return lead < 0x80 ? lead : char32_t(0xFFFD);
+    }
     char32_t point = lead & (0x7F >> length);
     for (qsizetype i = 1; i < length; ++i)
         point = (point << 6) | (byte(at + i) & 0x3F);
