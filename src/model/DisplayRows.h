@@ -26,8 +26,8 @@ class DisplayRows {
 public:
     using List = HostsDocument::List;
 
-    // The address and the hostnames of a row as views into the store's document, or for an entry the
-    // document holds in UTF-8 into `utf16`, its fields in UTF-16; valid until the store changes.
+    // The address and the hostnames of a row in UTF-16, as views into `utf16`, which holds them (the document
+    // holds the file's text in UTF-8).
     struct Texts {
         QStringView ip;
         QVarLengthArray<QStringView, 4> hostnames;
