@@ -17,3 +17,6 @@ std::size_t peakResidentBytes();
 
 // Starts the highest resident set size again from the resident set size now (Linux 4.0 and later).
 void resetPeakResident();
+
+// Minor page faults of the process so far (getrusage).
+long minorPageFaults();

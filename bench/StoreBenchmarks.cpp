@@ -3,6 +3,7 @@
 
 #include "BlockListFile.h"
 #include "MemoryUsage.h"
+#include "ParseFloor.h"
 
 #include "model/HostsStore.h"
 
@@ -67,16 +68,43 @@ void readSplit(benchmark::State &state, const QString &path)
     }
 }
 
+// The minor page faults per iteration of the benchmark's loop, from the faults counted before it.
+void countPageFaults(benchmark::State &state, long faultsBefore)
+{
+    state.counters["page_faults"] =
+        benchmark::Counter(double(minorPageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
+}
+
+// The floor of a load: a minimal C++ parse of the file into records with a hostname index (ParseFloor.h).
+void parseFloorOf(benchmark::State &state, const QString &path)
+{
+    const QByteArray localPath = QFile::encodeName(path);
+    std::size_t mappings = 0;
+    const long faults = minorPageFaults();
+    for (auto _ : state) {
+        const std::optional<ParseFloorResult> parsed = parseFloor(localPath.constData());
+        if (!parsed) {
+            state.SkipWithError("the hosts file could not be read as UTF-8");
+            return;
+        }
+        mappings = parsed->mappings;
+    }
+    countPageFaults(state, faults);
+    state.counters["mappings"] = double(mappings);
+}
+
 // A store made on the file: the whole parse, nothing reused.
 void load(benchmark::State &state, const QString &path)
 {
     qsizetype mappings = 0;
+    const long faults = minorPageFaults();
     for (auto _ : state) {
         const HostsStore store(environmentFor(path));
         if (!loadedOrSkipped(state, store))
             return;
         mappings = store.document().entryCount();
     }
+    countPageFaults(state, faults);
     state.counters["mappings"] = double(mappings);
 }
 
@@ -86,10 +114,12 @@ void reload(benchmark::State &state, const QString &path)
     HostsStore store(environmentFor(path));
     if (!loadedOrSkipped(state, store))
         return;
+    const long faults = minorPageFaults();
     for (auto _ : state) {
         store.load();
         benchmark::DoNotOptimize(store.document().lineCount());
     }
+    countPageFaults(state, faults);
 }
 
 // The text to write with one mapping switched; unchanged, the document hands back the text it read.
@@ -307,6 +337,7 @@ struct StoreBenchmark {
 
 constexpr StoreBenchmark timedBenchmarks[] = {
     {"BM_ReadSplit", readSplit},
+    {"BM_ParseFloor", parseFloorOf},
     {"BM_Load", load},
     {"BM_Reload", reload},
     {"BM_Serialized", serialized},

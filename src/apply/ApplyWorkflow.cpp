@@ -23,15 +23,15 @@ QDateTime ApplyWorkflow::now() const
 
 void ApplyWorkflow::apply()
 {
-    const QString text = m_store.serialized();
-    if (text == m_store.baseline() || m_store.isApplying())
+    if (!m_store.hasUnsavedChanges() || m_store.isApplying())
         return;
+    const QString text = m_store.serialized();
 
     // Exact comparison: any change by another program, even to a canonically equivalent text, stops the
     // write, since writing would silently undo it.
     const HostsStoreEnvironment &environment = m_store.environment();
-    const QString &loaded = m_store.loadedDiskText();
-    const std::optional<QString> onDisk = readUtf8File(environment.hostsPath, loaded);
+    const QByteArray &loaded = m_store.loadedDiskUtf8();
+    const std::optional<QByteArray> onDisk = readUtf8Bytes(environment.hostsPath, loaded);
     if (!onDisk || *onDisk != loaded) {
         m_store.reportConflict();
         return;

@@ -5,10 +5,12 @@
 #include "model/HostsStore.h"
 #include "model/RowChanges.h"
 #include "model/SlotHashTable.h"
+#include "model/TextRules.h"
 
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -38,9 +40,9 @@ std::vector<bool> longestIncreasingRun(const std::vector<int> &sequence)
     return onRun;
 }
 
-quint32 lineKey(QStringView line)
+quint32 lineKey(QUtf8StringView line)
 {
-    return quint32(qHash(line));
+    return quint32(qHash(QByteArrayView(line.data(), line.size())));
 }
 
 // For each slot of a document with `slotCount` slots, its place in `list`, or -1.
@@ -107,16 +109,16 @@ QUuid DisplayRows::id(int row) const
     return document->id(slot);
 }
 
-QStringView DisplayRows::firstHostname(int row) const
+QAnyStringView DisplayRows::firstHostname(int row) const
 {
     const auto [document, slot] = sourceOf(row);
     return document->firstHostname(slot);
 }
 
-QStringView DisplayRows::ip(int row) const
+QString DisplayRows::ip(int row) const
 {
     const auto [document, slot] = sourceOf(row);
-    return document->ip(slot);
+    return stringOf(document->ip(slot));
 }
 
 QStringList DisplayRows::hostnames(int row) const
@@ -140,14 +142,33 @@ bool DisplayRows::isSystem(int row) const
 DisplayRows::Texts DisplayRows::texts(int row) const
 {
     const auto [document, slot] = sourceOf(row);
-    const EntryFields fields = document->fields(slot);
-    return Texts{fields.ip, fields.hosts};
+    const HostsDocument::Fields fields = document->fields(slot);
+    Texts texts;
+    // Every field in UTF-16 first, the views into them once `utf16` is written whole.
+    QVarLengthArray<qsizetype, 5> ends;
+    const auto widen = [&](QAnyStringView field) {
+        field.visit([&](auto view) {
+            if constexpr (std::is_same_v<decltype(view), QStringView>)
+                texts.utf16.append(view);
+            else
+                texts.utf16.append(stringOf(view));
+        });
+        ends.append(texts.utf16.size());
+    };
+    widen(fields.ip);
+    for (QAnyStringView name : fields.hosts)
+        widen(name);
+    const QStringView all(texts.utf16);
+    texts.ip = all.first(ends[0]);
+    for (qsizetype i = 1; i < ends.size(); ++i)
+        texts.hostnames.append(all.sliced(ends[i - 1], ends[i] - ends[i - 1]));
+    return texts;
 }
 
-std::optional<QStringView> DisplayRows::fieldsText(int row) const
+std::optional<QUtf8StringView> DisplayRows::fieldsText(int row) const
 {
     const auto [document, slot] = sourceOf(row);
-    const std::optional<QStringView> line = document->raw(slot);
+    const std::optional<QUtf8StringView> line = document->raw(slot);
     return line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt;
 }
 
@@ -159,6 +180,11 @@ void DisplayRows::visitInDocumentOrder(
     // Slots number a document's entries in the order of their lines, those added after them: placed by
     // slot, the rows come out in that order without a sort.
     const HostsDocument &current = document();
+    // The document's UTF-8 text is handed on in UTF-16, each row's in turn in one buffer.
+    QString buffer;
+    const auto visitWidened = [&](int row, std::optional<QUtf8StringView> fieldsText) {
+        visit(row, fieldsText ? std::optional(utf16Of(*fieldsText, buffer)) : std::nullopt);
+    };
     std::vector<int> rowOfSlot(std::size_t(current.slotCount()), -1);
     std::vector<int> previous;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
@@ -169,12 +195,12 @@ void DisplayRows::visitInDocumentOrder(
     }
     for (Slot slot = 0; slot < rowOfSlot.size(); ++slot) {
         if (const int row = rowOfSlot[slot]; row >= 0) {
-            const std::optional<QStringView> line = current.raw(slot);
-            visit(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
+            const std::optional<QUtf8StringView> line = current.raw(slot);
+            visitWidened(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
         }
     }
     for (const int row : previous)
-        visit(row, fieldsText(row));
+        visitWidened(row, fieldsText(row));
 }
 
 bool DisplayRows::showsEntry(int row, const QUuid &id) const
@@ -328,7 +354,7 @@ std::vector<int> DisplayRows::targetsByLine(const HostsDocument &from, const std
         for (Slot slot = head; slot < a && byLine.size() > 0; ++slot) {
             if (matched[slot] >= 0)
                 continue;
-            const QStringView line = *from.raw(slot);
+            const QUtf8StringView line = *from.raw(slot);
             const quint32 key = lineKey(line);
             // Of equal lines, the first in the file, which keeps the order of repeated lines.
             int first = -1;

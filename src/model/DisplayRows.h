@@ -3,7 +3,10 @@
 
 #include "model/HostsDocument.h"
 
+#include <QAnyStringView>
+#include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 #include <QUuid>
 #include <QVarLengthArray>
 
@@ -23,11 +26,12 @@ class DisplayRows {
 public:
     using List = HostsDocument::List;
 
-    // The address and the hostnames of a row as views into the store's document; valid until the store
-    // changes.
+    // The address and the hostnames of a row in UTF-16, as views into `utf16`, which holds them (the document
+    // holds the file's text in UTF-8).
     struct Texts {
         QStringView ip;
         QVarLengthArray<QStringView, 4> hostnames;
+        QString utf16;
     };
 
     // Shows `list` of `store` (nothing without one) instead of the rows shown so far.
@@ -41,16 +45,16 @@ public:
     bool hasEntry(int row) const;
     // What a row shows (`row` must be valid).
     QUuid id(int row) const;
-    QStringView firstHostname(int row) const;
-    QStringView ip(int row) const;
+    QAnyStringView firstHostname(int row) const;
+    QString ip(int row) const;
     QStringList hostnames(int row) const;
     bool isEnabled(int row) const;
     bool isSystem(int row) const;
     Texts texts(int row) const;
     // The text of a row's line from its address to its last hostname (HostsParser::fieldsText), read without
     // splitting it; nothing for an entry added since the load, which has no line (texts() has its fields).
-    std::optional<QStringView> fieldsText(int row) const;
-    // Hands every row once to `visit`, with fieldsText(row), in the order its entry stands in its document:
+    std::optional<QUtf8StringView> fieldsText(int row) const;
+    // Hands every row once to `visit`, with fieldsText(row) in UTF-16, in the order its entry stands in its document:
     // for the entries read, the order of their lines, so that the rows' texts are read from the document
     // front to back instead of jumping about it as the display order does. Rows still of a document being
     // replaced come last.

@@ -7,6 +7,8 @@
 #include "model/TextRules.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -15,15 +17,15 @@ namespace {
 // first field separator (it can hold no mark, or the line would have no hostname); the first hostname
 // starts after the separators that follow and ends at the first character a hostname cannot hold (a
 // separator, a mark, trailing whitespace). Storing both as offsets instead made every record larger.
-struct MappingFields {
-    QStringView ip;
-    QStringView firstHost;
+struct LocatedFields {
+    QUtf8StringView ip;
+    QLatin1StringView firstHost;
 };
 
-MappingFields locateFields(QStringView line)
+LocatedFields locateFields(QUtf8StringView line)
 {
-    QStringView t = trimmedView(line);
-    if (t.startsWith(u'#'))
+    QByteArrayView t = trimmedView(QByteArrayView(line.data(), line.size()));
+    if (t.startsWith('#'))
         t = trimmedView(t.sliced(1));
     qsizetype ipEnd = 0;
     while (ipEnd < t.size() && !isFieldSeparator(t[ipEnd]))
@@ -34,40 +36,74 @@ MappingFields locateFields(QStringView line)
     qsizetype hostEnd = hostStart;
     while (hostEnd < t.size() && isHostnameCharacter(t[hostEnd]))
         ++hostEnd;
-    return {t.first(ipEnd), t.sliced(hostStart, hostEnd - hostStart)};
+    return {QUtf8StringView(t.data(), ipEnd), QLatin1StringView(t.data() + hostStart, hostEnd - hostStart)};
 }
+
+// Lines are counted before the parse, so that the arrays of lines and records are made once at a size no
+// file of that many lines outgrows, with room for the first few added entries.
+qsizetype countLines(QByteArrayView text)
+{
+    qsizetype lines = 1;
+    if (text.isEmpty())
+        return lines;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))) != nullptr; ++at)
+        ++lines;
+    return lines;
+}
+
+constexpr size_t roomForAdding = 256;
 
 } // namespace
 
-std::optional<HostsDocument> HostsDocument::parse(QString text, const SystemNames &systemNames)
+std::optional<HostsDocument> HostsDocument::parse(QByteArray utf8, const SystemNames &systemNames)
 {
-    if (text.size() >= qsizetype(rawLineBit))
+    return parseText(std::move(utf8), systemNames, SlotHashTable());
+}
+
+std::optional<HostsDocument> HostsDocument::parse(const QString &text, const SystemNames &systemNames)
+{
+    return parse(text.toUtf8(), systemNames);
+}
+
+std::optional<HostsDocument> HostsDocument::parse(const QString &text, HostsDocument &previous,
+                                                  const SystemNames &systemNames)
+{
+    return parse(text.toUtf8(), previous, systemNames);
+}
+
+std::optional<HostsDocument> HostsDocument::parseText(QByteArray utf8, const SystemNames &systemNames,
+                                                      SlotHashTable room)
+{
+    if (utf8.size() >= qsizetype(rawLineBit))
         return std::nullopt;
 
     HostsDocument document;
-    document.m_text = std::move(text);
+    document.m_text = std::move(utf8);
     document.m_systemNames = systemNames;
-    const QStringView all(document.m_text);
-    const qsizetype lineCount = std::count(all.utf16(), all.utf16() + all.size(), u'\n') + 1;
-    document.m_lines.reserve(size_t(lineCount));
+    document.m_hostnames = std::move(room);
+    const QByteArrayView all(document.m_text);
+    const qsizetype lineCount = countLines(all);
     // Room for every line to be a mapping; what a file of mostly comments leaves unused is given back below.
-    document.m_records.reserve(size_t(lineCount));
+    document.reserveArrays(size_t(lineCount), size_t(lineCount));
     document.m_idBase = makeEntryId();
-    std::vector<SlotHashTable::Pair> hostnames;
-    hostnames.reserve(size_t(lineCount));
+    // The keys of every hostname after a line's first; the first is kept in its record until the index is
+    // built.
+    std::vector<SlotHashTable::Pair> laterNames;
 
     for (qsizetype start = 0;;) {
-        const qsizetype feed = all.indexOf(u'\n', start);
+        const qsizetype feed = all.indexOf('\n', start);
         const qsizetype end = feed < 0 ? all.size() : feed;
-        const QStringView piece = all.sliced(start, end - start);
-        if (const std::optional<EntryFields> fields = HostsParser::splitEntry(piece)) {
+        const QUtf8StringView piece(all.data() + start, end - start);
+        if (const std::optional<Utf8EntryFields> fields = HostsParser::splitEntry(piece)) {
             const Slot slot = Slot(document.m_records.size());
             EntryRecord record;
             record.lineStart = quint32(start);
             record.lineLength = quint32(piece.size());
             Q_ASSERT(locateFields(piece).ip == fields->ip && locateFields(piece).firstHost == fields->hosts.front());
-            for (QStringView host : fields->hosts)
-                hostnames.push_back({HostnameKey::of(host), slot});
+            record.rank = HostnameKey::of(fields->hosts.front());
+            for (qsizetype i = 1; i < fields->hosts.size(); ++i)
+                laterNames.push_back({HostnameKey::of(fields->hosts[i]), slot});
             const bool system = systemNames.isSystemMapping(fields->hosts);
             record.flags = quint8((fields->enabled ? Enabled | OriginalEnabled : 0) | (system ? System : 0));
             document.m_records.push_back(record);
@@ -82,10 +118,15 @@ std::optional<HostsDocument> HostsDocument::parse(QString text, const SystemName
             break;
         start = feed + 1;
     }
-    document.m_hostnames.build(std::move(hostnames));
+    document.buildHostnameIndex(laterNames);
 
-    if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8)
-        document.m_records.shrink_to_fit();
+    if (document.m_records.capacity() > document.m_records.size() + document.m_records.size() / 8 + roomForAdding) {
+        // Copied once into an array of their size and the room for adding, not cut to size and grown again.
+        LargeArray<EntryRecord> fitted;
+        fitted.reserve(document.m_records.size() + roomForAdding);
+        fitted.assign(document.m_records.begin(), document.m_records.end());
+        document.m_records.swap(fitted);
+    }
     document.reserveForAdding();
     document.m_rawLines.shrink_to_fit();
     document.m_parsedSlots = qsizetype(document.m_records.size());
@@ -95,16 +136,28 @@ std::optional<HostsDocument> HostsDocument::parse(QString text, const SystemName
     return document;
 }
 
-std::optional<HostsDocument> HostsDocument::parse(QString text, HostsDocument &previous, const SystemNames &systemNames)
+// Every record holds its first hostname's key in place of its rank, which goes back to unranked here.
+void HostsDocument::buildHostnameIndex(const std::vector<SlotHashTable::Pair> &laterNames)
 {
-    if (text.size() >= qsizetype(rawLineBit))
+    m_hostnames.resetForSize(qsizetype(m_records.size() + laterNames.size()));
+    m_hostnames.insertAll(qsizetype(m_records.size()), [this](qsizetype i) {
+        EntryRecord &record = m_records[size_t(i)];
+        return SlotHashTable::Pair{std::exchange(record.rank, noRank), Slot(i)};
+    });
+    m_hostnames.insertAll(qsizetype(laterNames.size()), [&laterNames](qsizetype i) { return laterNames[size_t(i)]; });
+}
+
+std::optional<HostsDocument> HostsDocument::parse(QByteArray utf8, HostsDocument &previous,
+                                                  const SystemNames &systemNames)
+{
+    if (utf8.size() >= qsizetype(rawLineBit))
         return std::nullopt;
     if (previous.m_parsedLines > 0 && previous.m_systemNames == systemNames &&
-        (text.isSharedWith(previous.m_text) || text == previous.m_text))
+        (utf8.isSharedWith(previous.m_text) || utf8 == previous.m_text))
         return reuse(previous);
-    // Dropped before parsing, so that the new document's index is built in the room it leaves.
-    previous.m_hostnames.clear();
-    std::optional<HostsDocument> document = parse(std::move(text), systemNames);
+    // The previous index is given up before parsing, so that the new one is built in its room.
+    std::optional<HostsDocument> document =
+        parseText(std::move(utf8), systemNames, std::exchange(previous.m_hostnames, SlotHashTable()));
     if (document)
         document->takeRanksIfSameNames(previous);
     return document;
@@ -117,6 +170,7 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
     HostsDocument document;
     document.m_text = previous.m_text;
     document.m_systemNames = previous.m_systemNames;
+    document.reserveArrays(size_t(previous.m_parsedLines), size_t(previous.m_parsedSlots));
     document.m_lines.assign(previous.m_lines.begin(), previous.m_lines.begin() + previous.m_parsedLines);
     document.m_rawLines = previous.m_rawLines;
     document.m_records.assign(previous.m_records.begin(), previous.m_records.begin() + previous.m_parsedSlots);
@@ -133,7 +187,6 @@ std::optional<HostsDocument> HostsDocument::reuse(HostsDocument &previous)
     }
 
     document.m_idBase = makeEntryId();
-    document.m_textUtf8Size = previous.m_textUtf8Size;
     for (EntryRecord &record : document.m_records) {
         record.flags &= quint8(~(Removed | Enabled));
         if (record.flags & OriginalEnabled)
@@ -157,7 +210,7 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
     if (!previous.m_ranked || previous.m_parsedSlots != m_parsedSlots)
         return;
     for (Slot slot = 0; slot < Slot(m_parsedSlots); ++slot) {
-        if (firstHostname(slot) != previous.firstHostname(slot))
+        if (locateFields(*raw(slot)).firstHost != locateFields(*previous.raw(slot)).firstHost)
             return;
     }
     for (Slot slot = 0; slot < Slot(m_parsedSlots); ++slot)
@@ -166,14 +219,20 @@ void HostsDocument::takeRanksIfSameNames(const HostsDocument &previous)
     m_ranksLocale = previous.m_ranksLocale;
 }
 
+// The arrays of lines and records at their final size, with room for the first few added entries.
+void HostsDocument::reserveArrays(size_t lines, size_t records)
+{
+    m_lines.reserve(lines + roomForAdding);
+    m_records.reserve(records + roomForAdding);
+}
+
 // Room for a few added entries, so that the first add does not copy every record and line.
 void HostsDocument::reserveForAdding()
 {
-    constexpr size_t room = 256;
-    if (m_records.capacity() < m_records.size() + room / 4)
-        m_records.reserve(m_records.size() + room);
-    if (m_lines.capacity() < m_lines.size() + room / 4)
-        m_lines.reserve(m_lines.size() + room);
+    if (m_records.capacity() < m_records.size() + roomForAdding / 4)
+        m_records.reserve(m_records.size() + roomForAdding);
+    if (m_lines.capacity() < m_lines.size() + roomForAdding / 4)
+        m_lines.reserve(m_lines.size() + roomForAdding);
 }
 
 void HostsDocument::countEntry(const EntryRecord &record, int sign)
@@ -185,13 +244,13 @@ void HostsDocument::countEntry(const EntryRecord &record, int sign)
         m_activeCustomCount += sign;
 }
 
-QStringView HostsDocument::rawLineText(qsizetype line) const
+QUtf8StringView HostsDocument::rawLineText(qsizetype line) const
 {
     const quint32 value = m_lines[size_t(line)];
     if (!(value & rawLineBit))
         return {};
     const RawLine &raw = m_rawLines[value & ~rawLineBit];
-    return QStringView(m_text).sliced(raw.start, raw.length);
+    return QUtf8StringView(m_text.constData() + raw.start, raw.length);
 }
 
 // The slot goes into the id's first 32 bits, which leaves its version and variant bits as they are; the other
@@ -213,7 +272,7 @@ std::optional<HostsDocument::Slot> HostsDocument::find(const QUuid &id) const
     return slot;
 }
 
-QStringView HostsDocument::ip(Slot slot) const
+QAnyStringView HostsDocument::ip(Slot slot) const
 {
     const EntryRecord &r = record(slot);
     if (r.flags & Added)
@@ -221,7 +280,7 @@ QStringView HostsDocument::ip(Slot slot) const
     return locateFields(*raw(slot)).ip;
 }
 
-QStringView HostsDocument::firstHostname(Slot slot) const
+QAnyStringView HostsDocument::firstHostname(Slot slot) const
 {
     const EntryRecord &r = record(slot);
     if (r.flags & Added)
@@ -229,12 +288,12 @@ QStringView HostsDocument::firstHostname(Slot slot) const
     return locateFields(*raw(slot)).firstHost;
 }
 
-std::optional<QStringView> HostsDocument::raw(Slot slot) const
+std::optional<QUtf8StringView> HostsDocument::raw(Slot slot) const
 {
     const EntryRecord &r = record(slot);
     if (r.flags & Added)
         return std::nullopt;
-    return QStringView(m_text).sliced(r.lineStart, r.lineLength);
+    return QUtf8StringView(m_text.constData() + r.lineStart, r.lineLength);
 }
 
 QStringList HostsDocument::hostnames(Slot slot) const
@@ -243,9 +302,9 @@ QStringList HostsDocument::hostnames(Slot slot) const
     if (r.flags & Added)
         return m_added[r.lineStart].hostnames;
     QStringList names;
-    if (const std::optional<EntryFields> fields = HostsParser::splitEntry(*raw(slot))) {
+    if (const std::optional<Utf8EntryFields> fields = HostsParser::splitEntry(*raw(slot))) {
         names.reserve(fields->hosts.size());
-        for (QStringView host : fields->hosts)
+        for (QLatin1StringView host : fields->hosts)
             names.append(host.toString());
     }
     return names;
@@ -260,25 +319,25 @@ HostEntry HostsDocument::entry(Slot slot) const
         return HostEntry{id(slot),     added.ip, added.hostnames, added.comment, bool(r.flags & Enabled),
                          std::nullopt, true};
     }
-    const QStringView line = *raw(slot);
-    const std::optional<EntryFields> fields = HostsParser::splitEntry(line);
+    const QUtf8StringView line = *raw(slot);
+    const std::optional<Utf8EntryFields> fields = HostsParser::splitEntry(line);
     Q_ASSERT(fields);
     QStringList names;
     names.reserve(fields->hosts.size());
-    for (QStringView host : fields->hosts)
+    for (QLatin1StringView host : fields->hosts)
         names.append(host.toString());
     std::optional<QString> comment;
     if (fields->comment)
-        comment = fields->comment->toString();
+        comment = stringOf(*fields->comment);
     return HostEntry{
-        id(slot),        fields->ip.toString(),          std::move(names), std::move(comment), bool(r.flags & Enabled),
-        line.toString(), bool(r.flags & OriginalEnabled)};
+        id(slot),       stringOf(fields->ip),           std::move(names), std::move(comment), bool(r.flags & Enabled),
+        stringOf(line), bool(r.flags & OriginalEnabled)};
 }
 
-EntryFields HostsDocument::fields(Slot slot) const
+HostsDocument::Fields HostsDocument::fields(Slot slot) const
 {
     const EntryRecord &r = record(slot);
-    EntryFields fields;
+    Fields fields;
     if (r.flags & Added) {
         const HostEntry &added = m_added[r.lineStart];
         fields.ip = added.ip;
@@ -287,7 +346,12 @@ EntryFields HostsDocument::fields(Slot slot) const
         if (added.comment)
             fields.comment = *added.comment;
     } else {
-        fields = *HostsParser::splitEntry(*raw(slot));
+        const Utf8EntryFields read = *HostsParser::splitEntry(*raw(slot));
+        fields.ip = read.ip;
+        for (QLatin1StringView name : read.hosts)
+            fields.hosts.append(name);
+        if (read.comment)
+            fields.comment = *read.comment;
     }
     fields.enabled = r.flags & Enabled;
     return fields;
@@ -311,8 +375,8 @@ bool HostsDocument::hasHostname(Slot slot, QStringView lowered) const
         }
         return false;
     }
-    const std::optional<EntryFields> fields = HostsParser::splitEntry(*raw(slot));
-    for (QStringView host : fields->hosts) {
+    const std::optional<Utf8EntryFields> fields = HostsParser::splitEntry(*raw(slot));
+    for (QLatin1StringView host : fields->hosts) {
         if (HostnameKey::equalsLowered(host, lowered))
             return true;
     }

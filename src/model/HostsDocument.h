@@ -3,14 +3,18 @@
 
 #include "model/HostEntry.h"
 #include "model/HostsParser.h"
+#include "model/HugePages.h"
 #include "model/SlotHashTable.h"
 #include "model/SystemNames.h"
 
+#include <QAnyStringView>
+#include <QByteArray>
 #include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QUtf8StringView>
 #include <QUuid>
 
 #include <optional>
@@ -20,16 +24,23 @@
 // on them, the display lists and the text they write. A value: a copy is a separate model that shares the
 // text read from the file.
 //
-// Memory layout. The text read is kept once, as the QString it was decoded into, shared with the store's
-// baseline and loaded text, and nothing of it is copied: a line is a pair of offsets into it, an entry a
-// fixed record of offsets and flags (EntryRecord), and an entry's fields are read from its line on demand.
+// Memory layout. The text read is kept once, as the UTF-8 bytes read from the file, shared with the store's
+// baseline and loaded text, and nothing of it is copied or decoded: a line is a pair of offsets into it, an
+// entry a fixed record of offsets and flags (EntryRecord), and an entry's fields are read from its line on
+// demand, as views into the bytes; strings are made only of what is shown or written.
 // An entry's id is not stored either: it is the document's own random id with the entry's slot mixed into
 // its first 32 bits, and finding an entry by id is reading the slot back out. An entry costs its 16-byte
 // record, 8 to 16 bytes per hostname in the hostname index, 4 in the list of lines and 4 in the display
 // order, beside the text itself: far less than a table of HostEntry values with strings of their own took,
-// or records holding their ids with an index of them. This relies only on QString's implicit sharing: views
-// into the text stay valid for as long as the document holds it, and the document never changes it. Offsets are 32 bits
-// with one bit of a line's kind, so a text of 2^31 UTF-16 units (4 GiB) or more does not parse.
+// or records holding their ids with an index of them. This relies only on QByteArray's implicit sharing:
+// views into the text stay valid for as long as the document holds it, and the document never changes it.
+// Offsets are 32 bits with one bit of a line's kind, so a text of 2^31 bytes (2 GiB) or more does not parse.
+//
+// Views. A line, a comment and an address are UTF-8 (QUtf8StringView; an address is ASCII but for its zone,
+// which may hold any character); a hostname read from the file is ASCII by the grammar's alphabet and is
+// viewed as Latin-1 (QLatin1StringView), which Qt converts and compares with UTF-16 without decoding. An
+// entry's address and first hostname come as QAnyStringView, since an added entry's are the UTF-16 strings
+// it was given: callers compare and convert them without knowing which.
 class HostsDocument {
     Q_GADGET
 public:
@@ -52,10 +63,13 @@ public:
     // No lines at all.
     HostsDocument() = default;
 
-    // The lines of `text` and the mappings they hold, each entry with a new id (no id of another document
-    // is found in it), the system's mappings told by `systemNames`. Nothing when the text is too long to be
-    // referred to by 32-bit offsets.
-    static std::optional<HostsDocument> parse(QString text,
+    // The lines of `utf8`, valid UTF-8 text, and the mappings they hold, each entry with a new id (no id of
+    // another document is found in it), the system's mappings told by `systemNames`. Nothing when the text is
+    // too long to be referred to by 32-bit offsets.
+    static std::optional<HostsDocument> parse(QByteArray utf8,
+                                              const SystemNames &systemNames = SystemNames::ofThisMachine());
+    // The same for a text in UTF-16, held as its UTF-8 encoding.
+    static std::optional<HostsDocument> parse(const QString &text,
                                               const SystemNames &systemNames = SystemNames::ofThisMachine());
     // The same, taking over what `previous` already worked out: when `previous` was parsed from the same
     // text under the same rule of system names, its lines, entries and hostname index are reused (every edit
@@ -64,22 +78,24 @@ public:
     // collation ranks. Unless the text is too long, `previous` keeps all that reading it needs (lines,
     // entries, their fields, states and ids, the display lists, find()) and loses its index of hostnames,
     // which a document being replaced has no use for: its refusedByAdd() refuses nothing. The two documents
-    // need not hold it twice.
-    static std::optional<HostsDocument> parse(QString text, HostsDocument &previous,
+    // need not hold it twice: the new index is built in the previous one's room.
+    static std::optional<HostsDocument> parse(QByteArray utf8, HostsDocument &previous,
+                                              const SystemNames &systemNames = SystemNames::ofThisMachine());
+    static std::optional<HostsDocument> parse(const QString &text, HostsDocument &previous,
                                               const SystemNames &systemNames = SystemNames::ofThisMachine());
 
     // The rule the system's mappings were told by, which add() keeps to.
     const SystemNames &systemNames() const { return m_systemNames; }
 
-    // The text parsed, unchanged.
-    const QString &text() const { return m_text; }
+    // The text parsed, unchanged, in UTF-8.
+    const QByteArray &text() const { return m_text; }
 
     // Lines. A line is raw text or the line of one entry, which it names by slot.
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
     bool isEntryLine(qsizetype line) const { return (m_lines[size_t(line)] & rawLineBit) == 0; }
     Slot entryOfLine(qsizetype line) const { return m_lines[size_t(line)]; }
     // The exact text of a raw line.
-    QStringView rawLineText(qsizetype line) const;
+    QUtf8StringView rawLineText(qsizetype line) const;
 
     // Entries. Constant-time lookups by id; the other members take a slot of this document.
     qsizetype slotCount() const { return qsizetype(m_records.size()); }
@@ -92,15 +108,16 @@ public:
     bool wasEnabled(Slot slot) const { return record(slot).flags & OriginalEnabled; }
     bool isAdded(Slot slot) const { return record(slot).flags & Added; }
     bool isSystem(Slot slot) const { return record(slot).flags & System; }
-    QStringView ip(Slot slot) const;
-    QStringView firstHostname(Slot slot) const;
+    QAnyStringView ip(Slot slot) const;
+    QAnyStringView firstHostname(Slot slot) const;
     QStringList hostnames(Slot slot) const;
     // The line as read, for an entry read from the file.
-    std::optional<QStringView> raw(Slot slot) const;
+    std::optional<QUtf8StringView> raw(Slot slot) const;
     // The entry as a value.
     HostEntry entry(Slot slot) const;
     // Its address, hostnames, comment and state as views into the document, valid until it changes.
-    EntryFields fields(Slot slot) const;
+    using Fields = MappingFields<QAnyStringView, QAnyStringView>;
+    Fields fields(Slot slot) const;
 
     // The live entries keyed by id, handed out as values.
     class Entries {
@@ -146,10 +163,12 @@ public:
 
     // The complete text the model writes, ending in exactly one line feed.
     QString serialized() const;
-    // The text the entry's line is written as, without a line feed.
-    QString lineText(Slot slot) const;
-    // Whether serialized() equals `text`, found without building it.
-    bool writes(const QString &text) const;
+    // The same in UTF-8; unchanged, the text parsed itself where it ends in one line feed.
+    QByteArray serializedUtf8() const;
+    // The UTF-8 text the entry's line is written as, without a line feed.
+    QByteArray lineUtf8(Slot slot) const;
+    // Whether serializedUtf8() equals `utf8`, found without building it.
+    bool writes(const QByteArray &utf8) const;
     // The UTF-8 size of serialized(), found without building it: the size of the text parsed (counted on
     // the first call), what each edit changed it by, and the empty lines at the end.
     qsizetype serializedUtf8Size() const;
@@ -169,7 +188,8 @@ private:
         quint32 lineStart = 0;
         quint32 lineLength = 0;
         // The first hostname's place among all first hostnames under the collation of m_ranksLocale; worked
-        // out when the display order is first read.
+        // out when the display order is first read. While the text is parsed, the first hostname's key, so
+        // that the hostname index is built from the records without an array of its own.
         mutable quint32 rank = noRank;
         quint8 flags = 0;
     };
@@ -184,9 +204,12 @@ private:
     bool hasHostname(Slot slot, QStringView lowered) const;
     void indexHostnames(Slot slot);
     void countEntry(const EntryRecord &record, int sign);
+    void reserveArrays(size_t lines, size_t records);
     void reserveForAdding();
     void takeRanksIfSameNames(const HostsDocument &previous);
     static std::optional<HostsDocument> reuse(HostsDocument &previous);
+    static std::optional<HostsDocument> parseText(QByteArray utf8, const SystemNames &systemNames, SlotHashTable room);
+    void buildHostnameIndex(const std::vector<SlotHashTable::Pair> &laterNames);
     bool hasEdits() const { return m_switchedParsed > 0 || m_removedParsed > 0 || !m_added.empty(); }
     qsizetype writtenUtf8Size(Slot slot) const;
 
@@ -209,11 +232,11 @@ private:
     template<typename Write> void writeLines(Write &write) const;
     template<typename Write> void writeEntry(Slot slot, Write &write) const;
 
-    QString m_text;
+    QByteArray m_text;
     SystemNames m_systemNames = SystemNames::ofThisMachine();
-    std::vector<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
+    LargeArray<quint32> m_lines; // an entry's slot, or rawLineBit | index into m_rawLines
     std::vector<RawLine> m_rawLines;
-    std::vector<EntryRecord> m_records;
+    LargeArray<EntryRecord> m_records;
     std::vector<HostEntry> m_added;
     qsizetype m_parsedSlots = 0;
     qsizetype m_parsedLines = 0;
@@ -232,9 +255,7 @@ private:
     qsizetype m_switchedParsed = 0;
     qsizetype m_removedParsed = 0;
     qsizetype m_liveAdded = 0;
-    // UTF-8 bytes: of the text parsed, once counted, and what the edits added to the lines written, the line
-    // feeds between them included.
-    mutable std::optional<qsizetype> m_textUtf8Size;
+    // UTF-8 bytes the edits added to the lines written, the line feeds between them included.
     qsizetype m_editedUtf8Size = 0;
 
     mutable bool m_ranked = false;

@@ -22,10 +22,23 @@ QCollator rankCollator(const QLocale &locale)
 
 // Qt's sort keys for the C locale are the text's own bytes whatever the case sensitivity (its compare() does
 // ignore case there); folding the name first makes those keys ignore case too.
-QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QStringView name)
+QCollatorSortKey nameKey(const QCollator &collator, const QLocale &locale, QAnyStringView name)
 {
     const QString text = name.toString();
     return collator.sortKey(locale.language() == QLocale::C ? text.toCaseFolded() : text);
+}
+
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t unitOf(QLatin1Char c)
+{
+    return c.unicode();
+}
+char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
 }
 
 // The names case-folded into one buffer of bytes and sorted by them: for hostnames as they are written
@@ -42,18 +55,21 @@ public:
         m_bytes.reserve(qsizetype(count) * 16);
     }
 
-    void add(QStringView name)
+    void add(QAnyStringView name)
     {
         m_starts.push_back(quint32(m_bytes.size()));
-        bool ascii = true;
-        for (QChar c : name)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            for (QChar c : name) {
-                const char16_t u = c.unicode();
+        const bool ascii = name.visit([this](auto view) {
+            for (qsizetype i = 0; i < view.size(); ++i) {
+                if (unitOf(view[i]) >= 0x80)
+                    return false;
+            }
+            for (qsizetype i = 0; i < view.size(); ++i) {
+                const char16_t u = unitOf(view[i]);
                 m_bytes.append(char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u));
             }
-        } else {
+            return true;
+        });
+        if (!ascii) {
             m_bytes.append(name.toString().toCaseFolded().toUtf8());
         }
     }
@@ -136,9 +152,13 @@ void HostsDocument::rankAll(const QLocale &locale) const
     bool agrees = true;
     if (!byBytes.empty())
         m_records[byBytes[0]].rank = 0;
+    // The collator reads UTF-16: each name is widened into a buffer of its own, used again for the next.
+    QString before;
+    QString after;
     for (size_t i = 1; i < byBytes.size() && agrees; ++i) {
         const int order = isC ? names.folded(byBytes[i - 1]).compare(names.folded(byBytes[i]))
-                              : collator.compare(firstHostname(byBytes[i - 1]), firstHostname(byBytes[i]));
+                              : collator.compare(utf16Of(firstHostname(byBytes[i - 1]), before),
+                                                 utf16Of(firstHostname(byBytes[i]), after));
         agrees = order <= 0;
         if (order < 0)
             ++rank;
@@ -156,7 +176,7 @@ void HostsDocument::rankAll(const QLocale &locale) const
     std::iota(byName.begin(), byName.end(), Slot(0));
     std::sort(byName.begin(), byName.end(), [&](Slot a, Slot b) { return keys[a].compare(keys[b]) < 0; });
 
-    const std::vector<EntryRecord> &records = m_records;
+    const auto &records = m_records;
     rank = 0;
     for (size_t i = 0; i < byName.size(); ++i) {
         if (i > 0 && keys[byName[i - 1]].compare(keys[byName[i]]) != 0)

@@ -1,43 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsDocument.h"
 
+#include "model/HugePages.h"
 #include "model/TextRules.h"
-#include "model/WriteLimit.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
-#include <cstdint>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-// Asks the kernel to back the pages of a large buffer about to be written in full with transparent huge
-// pages where it offers them on request: a fresh block of that size is otherwise filled by one page fault
-// for every small page, which costs several times the copy itself. Below one huge page it changes nothing.
-void adviseHugePages([[maybe_unused]] const void *data, [[maybe_unused]] std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t hugePage = 2 * 1024 * 1024;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
-    if (end >= begin + hugePage)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 // Compares the written text with `expected` while it is produced, without building it. The document,
 // normalised, is its text with every final line feed cut and one added; so it equals `expected` exactly when
 // the produced text is `expected` without its final line feed, followed by line feeds only.
 class MatchesNormalised {
 public:
-    explicit MatchesNormalised(const QString &expected)
-        : m_body(QStringView(expected).chopped(expected.endsWith(u'\n') ? 1 : 0))
-        , m_matches(expected.endsWith(u'\n') && !m_body.endsWith(u'\n'))
+    explicit MatchesNormalised(const QByteArray &expected)
+        : m_body(QByteArrayView(expected).chopped(expected.endsWith('\n') ? 1 : 0))
+        , m_matches(expected.endsWith('\n') && !m_body.endsWith('\n'))
     {}
 
-    void operator()(QStringView piece)
+    void operator()(QByteArrayView piece)
     {
         if (!m_matches)
             return;
@@ -46,8 +29,8 @@ public:
             m_matches = false;
             return;
         }
-        for (QChar c : piece.sliced(inBody)) {
-            if (c != u'\n') {
+        for (char c : piece.sliced(inBody)) {
+            if (c != '\n') {
                 m_matches = false;
                 return;
             }
@@ -58,7 +41,7 @@ public:
     bool matches() const { return m_matches && m_written >= m_body.size(); }
 
 private:
-    QStringView m_body;
+    QByteArrayView m_body;
     bool m_matches;
     qsizetype m_written = 0;
 };
@@ -71,17 +54,17 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
     const EntryRecord &r = record(slot);
     const bool enabled = r.flags & Enabled;
     if (!(r.flags & Added)) {
-        const QStringView line = *raw(slot);
+        const QByteArrayView line(raw(slot)->data(), raw(slot)->size());
         if (enabled == bool(r.flags & OriginalEnabled)) {
             write(line);
         } else if (enabled) {
             // Switched on: drop the whitespace around the line, the one "#" and the whitespace after it.
-            QStringView t = trimmedView(line);
-            if (t.startsWith(u'#'))
+            QByteArrayView t = trimmedView(line);
+            if (t.startsWith('#'))
                 t = trimmedView(t.sliced(1));
             write(t);
         } else {
-            write(u"# ");
+            write("# ");
             write(line);
         }
         return;
@@ -89,17 +72,17 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
 
     const HostEntry &entry = m_added[r.lineStart];
     if (!enabled)
-        write(u"# ");
-    write(entry.ip);
-    write(u"\t");
+        write("# ");
+    write(entry.ip.toUtf8());
+    write("\t");
     for (qsizetype i = 0; i < entry.hostnames.size(); ++i) {
         if (i > 0)
-            write(u" ");
-        write(entry.hostnames[i]);
+            write(" ");
+        write(entry.hostnames[i].toUtf8());
     }
     if (entry.comment && !entry.comment->isEmpty()) {
-        write(u" # ");
-        write(*entry.comment);
+        write(" # ");
+        write(entry.comment->toUtf8());
     }
 }
 
@@ -108,7 +91,7 @@ template<typename Write> void HostsDocument::writeEntry(Slot slot, Write &write)
 // go out as one piece of it, line feeds included: a file with a few edits is a few copies of large pieces.
 template<typename Write> void HostsDocument::writeLines(Write &write) const
 {
-    const QStringView text(m_text);
+    const QByteArrayView text(m_text);
     qsizetype runStart = -1;
     qsizetype runEnd = -1;
     bool first = true;
@@ -124,7 +107,7 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
         }
         flush();
         if (!first)
-            write(u"\n");
+            write("\n");
         runStart = start;
         runEnd = start + length;
     };
@@ -142,7 +125,7 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
             } else {
                 flush();
                 if (!first)
-                    write(u"\n");
+                    write("\n");
                 writeEntry(line, write);
             }
         }
@@ -151,61 +134,84 @@ template<typename Write> void HostsDocument::writeLines(Write &write) const
     flush();
 }
 
-QString HostsDocument::serialized() const
+QByteArray HostsDocument::serializedUtf8() const
 {
     // Unchanged, a text that already ends in exactly one line feed is its own serialisation.
-    if (differenceFromParsedText() == Difference::None && m_text.endsWith(u'\n') && !m_text.endsWith(u"\n\n"))
+    if (differenceFromParsedText() == Difference::None && m_text.endsWith('\n') && !m_text.endsWith("\n\n"))
         return m_text;
 
-    QString out;
+    QByteArray out;
     out.reserve(m_text.size() + 256);
-    adviseHugePages(out.data(), std::size_t(out.capacity()) * sizeof(QChar));
-    auto append = [&out](QStringView piece) { out += piece; };
+    adviseHugePages(out.data(), std::size_t(out.capacity()));
+    auto append = [&out](QByteArrayView piece) { out.append(piece); };
     writeLines(append);
 
     // The text ends in exactly one line feed.
     qsizetype end = out.size();
-    while (end >= 2 && out[end - 1] == u'\n' && out[end - 2] == u'\n')
+    while (end >= 2 && out[end - 1] == '\n' && out[end - 2] == '\n')
         --end;
     out.truncate(end);
+    if (!out.endsWith('\n'))
+        out.append('\n');
+    return out;
+}
+
+QString HostsDocument::serialized() const
+{
+    // The pieces are decoded straight into the string, which is sized for the text written before its end
+    // is normalised (a UTF-8 byte never makes more than one UTF-16 unit), so that no UTF-8 copy is made.
+    QString out(std::max<qsizetype>(m_text.size() + m_editedUtf8Size, 0) + 1, Qt::Uninitialized);
+    adviseHugePages(out.constData(), std::size_t(out.size()) * sizeof(QChar));
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    qsizetype written = 0;
+    auto append = [&](QByteArrayView piece) {
+        if (written + piece.size() > out.size())
+            out.resize(std::max(out.size() * 2, written + piece.size()));
+        written = decoder.appendToBuffer(out.data() + written, piece) - out.constData();
+    };
+    writeLines(append);
+
+    // The text ends in exactly one line feed.
+    while (written >= 2 && out[written - 1] == u'\n' && out[written - 2] == u'\n')
+        --written;
+    out.truncate(written);
     if (!out.endsWith(u'\n'))
         out += u'\n';
     return out;
 }
 
-bool HostsDocument::writes(const QString &text) const
+bool HostsDocument::writes(const QByteArray &utf8) const
 {
-    MatchesNormalised match(text);
+    MatchesNormalised match(utf8);
     writeLines(match);
     return match.matches();
 }
 
-QString HostsDocument::lineText(Slot slot) const
+QByteArray HostsDocument::lineUtf8(Slot slot) const
 {
-    QString line;
-    auto append = [&line](QStringView piece) { line += piece; };
+    QByteArray line;
+    auto append = [&line](QByteArrayView piece) { line.append(piece); };
     writeEntry(slot, append);
     return line;
 }
 
 qsizetype HostsDocument::writtenUtf8Size(Slot slot) const
 {
-    return WriteLimit::utf8Size(lineText(slot));
+    return lineUtf8(slot).size();
 }
 
 qsizetype HostsDocument::serializedUtf8Size() const
 {
-    if (!m_textUtf8Size)
-        m_textUtf8Size = WriteLimit::utf8Size(m_text);
     // serialized() ends in exactly one line feed: the empty lines at the end, each a line feed, are one.
     qsizetype emptyAtEnd = 0;
     for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
         if (*line & rawLineBit) {
             if (m_rawLines[*line & ~rawLineBit].length > 0)
-                return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+                return m_text.size() + m_editedUtf8Size - emptyAtEnd + 1;
             ++emptyAtEnd;
         } else if (!(m_records[*line].flags & Removed)) {
-            return *m_textUtf8Size + m_editedUtf8Size - emptyAtEnd + 1;
+            return m_text.size() + m_editedUtf8Size - emptyAtEnd + 1;
         }
     }
     // Nothing but empty lines, or nothing at all, is written as one line feed.

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -68,48 +69,198 @@ bool inetPtonAccepts(const char *candidate)
     return inet_pton(AF_INET, candidate, address) == 1 || inet_pton(AF_INET6, candidate, address) == 1;
 }
 
+// The grammar below reads UTF-16 text (QStringView) and UTF-8 text (QByteArrayView) alike: every character it
+// tells apart is ASCII, one unit in both, and no unit of a longer UTF-8 character is ASCII.
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+qsizetype indexOfUnit(QStringView text, char16_t unit, qsizetype from = 0)
+{
+    return text.indexOf(QChar(unit), from);
+}
+qsizetype indexOfUnit(QByteArrayView text, char16_t unit, qsizetype from = 0)
+{
+    return text.indexOf(char(unit), from);
+}
+QByteArray nulTerminated(QStringView text)
+{
+    return text.toUtf8();
+}
+QByteArray nulTerminated(QByteArrayView text)
+{
+    return text.toByteArray();
+}
+
+template<typename View> bool isSeparatorAt(View text, qsizetype i)
+{
+    const char16_t u = unitAt(text, i);
+    return u == u' ' || u == u'\t';
+}
+
+template<typename View> bool isHostname(View text)
+{
+    // Every character of the alphabet is a single unit, so the unit count is the character count for any
+    // text that passes the alphabet check.
+    if (text.isEmpty() || text.size() > 253)
+        return false;
+    if (unitAt(text, 0) == u'-' || unitAt(text, 0) == u'.')
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isHostnameCharacter(unitAt(text, i)))
+            return false;
+    }
+    return true;
+}
+
+template<typename View> bool isAddress(View text)
+{
+    // The zone index of an address such as fe80::1%en0 is dropped before the check.
+    View candidate = text;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype percent = indexOfUnit(text, u'%', start);
+        const qsizetype end = percent < 0 ? text.size() : percent;
+        if (end > start) {
+            candidate = text.sliced(start, end - start);
+            break;
+        }
+        start = end + 1;
+    }
+
+    // The last address inet_pton accepted on this thread. A block list maps one address on nearly every
+    // line, and asking inet_pton again for each was a noticeable part of a large load; its answer depends on
+    // the text alone.
+    using Unit = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
+    constexpr qsizetype shortLength = 64;
+    struct AcceptedAddress {
+        Unit units[shortLength];
+        qsizetype size = -1;
+    };
+    thread_local AcceptedAddress lastAccepted;
+    const Unit *units = reinterpret_cast<const Unit *>(candidate.data());
+    if (candidate.size() == lastAccepted.size && std::equal(units, units + candidate.size(), lastAccepted.units))
+        return true;
+
+    // inet_pton reads a C string: an embedded NUL would end the address early and let the rest through.
+    if (indexOfUnit(candidate, u'\0') >= 0)
+        return false;
+
+    // Every address inet_pton accepts is short ASCII; the stack buffer covers those, longer text takes the
+    // general path so that the answer stays inet_pton's own.
+    if (candidate.size() < shortLength) {
+        char buffer[shortLength];
+        for (qsizetype i = 0; i < candidate.size(); ++i) {
+            const char16_t c = unitAt(candidate, i);
+            if (c >= 0x80)
+                return false; // inet_pton accepts ASCII only
+            buffer[i] = char(c);
+        }
+        buffer[candidate.size()] = '\0';
+        if (!inetPtonAccepts(buffer))
+            return false;
+        std::copy(units, units + candidate.size(), lastAccepted.units);
+        lastAccepted.size = candidate.size();
+        return true;
+    }
+    return inetPtonAccepts(nulTerminated(candidate).constData());
+}
+
+template<typename To, typename View> To viewAs(View text)
+{
+    return To(text.data(), text.size());
+}
+
+// A mapping line: an optional mark, an address and hostnames, an optional comment. Each field is checked as
+// it is cut out, in one pass over the line.
+template<typename Result, typename View> std::optional<Result> splitLine(View line)
+{
+    using Text = decltype(Result::ip);
+    using Name = typename decltype(Result::hosts)::value_type;
+    View t = trimmedView(line);
+    if (t.isEmpty())
+        return std::nullopt;
+
+    Result result;
+    if (unitAt(t, 0) == u'#') {
+        result.enabled = false;
+        t = trimmedView(t.sliced(1));
+        // A line that starts with two marks is always a comment.
+        if (t.isEmpty() || unitAt(t, 0) == u'#')
+            return std::nullopt;
+    }
+
+    View body = t;
+    if (const qsizetype hash = indexOfUnit(t, u'#'); hash >= 0) {
+        result.comment = viewAs<Text>(trimmedView(t.sliced(hash + 1)));
+        body = trimmedView(t.first(hash));
+    }
+
+    // The body is trimmed: it starts with the address, ended by a separator or the body's end.
+    qsizetype i = 0;
+    while (i < body.size() && !isSeparatorAt(body, i))
+        ++i;
+    const View ip = body.first(i);
+    while (i < body.size()) {
+        if (isSeparatorAt(body, i)) {
+            ++i;
+            continue;
+        }
+        // A hostname is all of a field, up to the next separator, in the alphabet (isHostname).
+        const qsizetype start = i;
+        while (i < body.size() && isHostnameCharacter(unitAt(body, i)))
+            ++i;
+        if ((i < body.size() && !isSeparatorAt(body, i)) || i - start > 253 || unitAt(body, start) == u'-' ||
+            unitAt(body, start) == u'.')
+            return std::nullopt;
+        result.hosts.append(viewAs<Name>(body.sliced(start, i - start)));
+    }
+    if (result.hosts.isEmpty() || !isAddress(ip))
+        return std::nullopt;
+    result.ip = viewAs<Text>(ip);
+    return result;
+}
+
+template<typename View> View fieldsTextOf(View line)
+{
+    View t = trimmedView(line);
+    if (!t.isEmpty() && unitAt(t, 0) == u'#')
+        t = trimmedView(t.sliced(1));
+    if (const qsizetype hash = indexOfUnit(t, u'#'); hash >= 0)
+        t = trimmedView(t.first(hash));
+    return t;
+}
+
+QByteArrayView bytesOf(QUtf8StringView text)
+{
+    return QByteArrayView(text.data(), text.size());
+}
+
 } // namespace
 
 namespace HostsParser {
 
 std::optional<EntryFields> splitEntry(QStringView line)
 {
-    QStringView t = trimmedView(line);
-    if (t.isEmpty())
-        return std::nullopt;
+    return splitLine<EntryFields>(line);
+}
 
-    EntryFields result;
-    if (t.front() == u'#') {
-        result.enabled = false;
-        t = trimmedView(t.sliced(1));
-        // A line that starts with two marks is always a comment.
-        if (t.isEmpty() || t.front() == u'#')
-            return std::nullopt;
-    }
-
-    QStringView body = t;
-    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0) {
-        result.comment = trimmedView(t.sliced(hash + 1));
-        body = trimmedView(t.first(hash));
-    }
-
-    const Fields fields = splitFields(body);
-    if (fields.size() < 2 || !isValidIP(fields[0]) || !allValidHostnames(fields, 1))
-        return std::nullopt;
-
-    result.ip = fields[0];
-    result.hosts.append(fields.constData() + 1, fields.size() - 1);
-    return result;
+std::optional<Utf8EntryFields> splitEntry(QUtf8StringView line)
+{
+    return splitLine<Utf8EntryFields>(bytesOf(line));
 }
 
 QStringView fieldsText(QStringView line)
 {
-    QStringView t = trimmedView(line);
-    if (t.startsWith(u'#'))
-        t = trimmedView(t.sliced(1));
-    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0)
-        t = trimmedView(t.first(hash));
-    return t;
+    return fieldsTextOf(line);
+}
+
+QUtf8StringView fieldsText(QUtf8StringView line)
+{
+    return viewAs<QUtf8StringView>(fieldsTextOf(bytesOf(line)));
 }
 
 std::optional<ParsedEntry> parseEntry(QStringView line)
@@ -129,68 +280,17 @@ std::optional<ParsedEntry> parseEntry(QStringView line)
 
 bool isValidIP(QStringView text)
 {
-    // The zone index of an address such as fe80::1%en0 is dropped before the check.
-    QStringView candidate = text;
-    for (qsizetype start = 0; start < text.size();) {
-        const qsizetype percent = text.indexOf(u'%', start);
-        const qsizetype end = percent < 0 ? text.size() : percent;
-        if (end > start) {
-            candidate = text.sliced(start, end - start);
-            break;
-        }
-        start = end + 1;
-    }
+    return isAddress(text);
+}
 
-    // The last address inet_pton accepted on this thread. A block list maps one address on nearly every
-    // line, and asking inet_pton again for each was a noticeable part of a large load; its answer depends on
-    // the text alone.
-    constexpr qsizetype shortLength = 64;
-    struct AcceptedAddress {
-        char16_t units[shortLength];
-        qsizetype size = -1;
-    };
-    thread_local AcceptedAddress lastAccepted;
-    if (candidate.size() == lastAccepted.size &&
-        std::equal(candidate.utf16(), candidate.utf16() + candidate.size(), lastAccepted.units))
-        return true;
-
-    // inet_pton reads a C string: an embedded NUL would end the address early and let the rest through.
-    if (candidate.contains(QChar(u'\0')))
-        return false;
-
-    // Every address inet_pton accepts is short ASCII; the stack buffer covers those, longer text takes the
-    // general path so that the answer stays inet_pton's own.
-    if (candidate.size() < shortLength) {
-        char buffer[shortLength];
-        for (qsizetype i = 0; i < candidate.size(); ++i) {
-            const char16_t c = candidate[i].unicode();
-            if (c >= 0x80)
-                return false; // inet_pton accepts ASCII only
-            buffer[i] = char(c);
-        }
-        buffer[candidate.size()] = '\0';
-        if (!inetPtonAccepts(buffer))
-            return false;
-        std::copy(candidate.utf16(), candidate.utf16() + candidate.size(), lastAccepted.units);
-        lastAccepted.size = candidate.size();
-        return true;
-    }
-    return inetPtonAccepts(candidate.toUtf8().constData());
+bool isValidIP(QUtf8StringView text)
+{
+    return isAddress(bytesOf(text));
 }
 
 bool isValidHostname(QStringView text)
 {
-    // Every character of the alphabet is a single UTF-16 unit, so the unit count is the character count
-    // for any text that passes the alphabet check.
-    if (text.isEmpty() || text.size() > 253)
-        return false;
-    if (text.front() == u'-' || text.front() == u'.')
-        return false;
-    for (QChar c : text) {
-        if (!isHostnameCharacter(c))
-            return false;
-    }
-    return true;
+    return isHostname(text);
 }
 
 std::optional<ParsedInput> parseInput(QStringView text)

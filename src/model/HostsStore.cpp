@@ -2,6 +2,7 @@
 #include "model/HostsStore.h"
 
 #include "model/ConflictMessage.h"
+#include "model/TextRules.h"
 #include "model/Utf8File.h"
 
 HostsStore::HostsStore(HostsStoreEnvironment environment, QObject *parent)
@@ -25,15 +26,15 @@ QString HostsStore::backupsFolder() const
     return m_environment.backupsFolder.isEmpty() ? defaultBackupsFolder() : m_environment.backupsFolder;
 }
 
-std::optional<QString> HostsStore::readHostsFile(const QString &known) const
+std::optional<QByteArray> HostsStore::readHostsFile(const QByteArray &known) const
 {
-    return readUtf8File(m_environment.hostsPath, known);
+    return readUtf8Bytes(m_environment.hostsPath, known);
 }
 
 void HostsStore::load()
 {
     // Read unchanged, the file hands back the text the document was parsed from rather than a second copy.
-    std::optional<QString> text = readHostsFile(m_document.text());
+    std::optional<QByteArray> text = readHostsFile(m_document.text());
     if (!text || !reloadWith(std::move(*text), {}))
         setLastError(tr("Could not read /etc/hosts"));
 }
@@ -80,12 +81,12 @@ void HostsStore::reloadAfterWrite()
 {
     const QList<StagedEdit> edits = m_editsSinceWrite ? m_editsSinceWrite->edits(m_document) : QList<StagedEdit>();
     m_editsSinceWrite.reset();
-    std::optional<QString> text = readHostsFile(m_document.text());
+    std::optional<QByteArray> text = readHostsFile(m_document.text());
     if (!text || !reloadWith(std::move(*text), edits))
         setLastError(tr("Could not read /etc/hosts"));
 }
 
-bool HostsStore::reloadWith(QString text, const QList<StagedEdit> &edits)
+bool HostsStore::reloadWith(QByteArray text, const QList<StagedEdit> &edits)
 {
     // The current document keeps answering reads, which the views need while they follow the new one; its
     // hostname index goes to the new document or is dropped.
@@ -94,7 +95,7 @@ bool HostsStore::reloadWith(QString text, const QList<StagedEdit> &edits)
     if (!document)
         return false;
     // An unchanged document that already ends in one line feed writes its own text, shared, not copied.
-    QString baseline = document->serialized();
+    QByteArray baseline = document->serializedUtf8();
     const StagedEdits::Outcome outcome = StagedEdits::replay(edits, *document);
 
     HostsDocument previous = std::exchange(m_document, std::move(*document));
@@ -106,7 +107,7 @@ bool HostsStore::reloadWith(QString text, const QList<StagedEdit> &edits)
     setBaseline(std::move(baseline));
     m_baselineIsParsedText = true;
     // The text the document was parsed from, or the equal one it kept from the previous load.
-    m_loadedDiskText = m_document.text();
+    setLoadedDiskText(m_document.text());
     setConflict(false);
     setLastError(outcome.dropped.isEmpty() ? std::nullopt
                                            : std::optional<QString>(keptEditsMessage(edits.size(), outcome)));
@@ -120,10 +121,10 @@ void HostsStore::reportStartAtLoginFailure(const QString &path, const QString &r
     setLastError(tr("Start at Login could not be changed: %1: %2").arg(path, reason));
 }
 
-std::optional<HostsDocument> HostsStore::setModelFrom(QString text)
+std::optional<HostsDocument> HostsStore::setModelFrom(const QString &text)
 {
     std::optional<HostsDocument> document =
-        HostsDocument::parse(std::move(text), m_document, SystemNames::ofThisMachine(m_environment.hostName));
+        HostsDocument::parse(text, m_document, SystemNames::ofThisMachine(m_environment.hostName));
     if (!document)
         return std::nullopt;
     HostsDocument previous = std::exchange(m_document, std::move(*document));
@@ -146,7 +147,7 @@ const QList<HostsStore::Line> &HostsStore::lines() const
         if (m_document.isEntryLine(i))
             lines.append(Line::entry(m_document.id(m_document.entryOfLine(i))));
         else
-            lines.append(Line::raw(m_document.rawLineText(i).toString()));
+            lines.append(Line::raw(stringOf(m_document.rawLineText(i))));
     }
     return lines;
 }
@@ -164,10 +165,31 @@ const QList<QUuid> &HostsStore::order() const
     return order;
 }
 
-void HostsStore::setBaseline(QString baseline)
+const QString &HostsStore::baseline() const
+{
+    if (!m_baselineString)
+        m_baselineString = stringOfUtf8(m_baseline);
+    return *m_baselineString;
+}
+
+const QString &HostsStore::loadedDiskText() const
+{
+    if (!m_loadedDiskString)
+        m_loadedDiskString = stringOfUtf8(m_loadedDiskText);
+    return *m_loadedDiskString;
+}
+
+void HostsStore::setBaseline(QByteArray baseline)
 {
     m_baseline = std::move(baseline);
+    m_baselineString.reset();
     emit baselineChanged();
+}
+
+void HostsStore::setLoadedDiskText(QByteArray text)
+{
+    m_loadedDiskText = std::move(text);
+    m_loadedDiskString.reset();
 }
 
 void HostsStore::setApplying(bool applying)

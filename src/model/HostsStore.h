@@ -6,6 +6,7 @@
 #include "model/HostsStoreEnvironment.h"
 #include "model/StagedEdits.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -95,7 +96,8 @@ public:
     Q_SIGNAL void entriesChanged();
     const QList<QUuid> &order() const;
     Q_SIGNAL void orderChanged();
-    const QString &baseline() const { return m_baseline; }
+    // Made from the UTF-8 text held on the first call after it changed.
+    const QString &baseline() const;
     Q_SIGNAL void baselineChanged();
     bool isApplying() const { return m_isApplying; }
     Q_SIGNAL void isApplyingChanged();
@@ -183,8 +185,10 @@ public:
     void setWorkflow(std::unique_ptr<Workflow> workflow);
 
     // The operations an apply is made of, for the workflow.
-    // The text of the file as last loaded, which the write must still find there.
-    const QString &loadedDiskText() const { return m_loadedDiskText; }
+    // The text of the file as last loaded, which the write must still find there; the UTF-8 bytes read are
+    // held, and the string is made on the first call after they changed.
+    const QString &loadedDiskText() const;
+    const QByteArray &loadedDiskUtf8() const { return m_loadedDiskText; }
     // The file no longer holds that text: hasConflict, and lastError says to load it again.
     void reportConflict();
     // isApplying, and no message, until endApply.
@@ -198,19 +202,20 @@ public:
     void endApply(std::optional<QString> failureMessage);
 
 private:
-    void setBaseline(QString baseline);
+    void setBaseline(QByteArray baseline);
+    void setLoadedDiskText(QByteArray text);
     void setApplying(bool applying);
     void setLastError(std::optional<QString> message);
 
-    // The file's text; `known` itself when the file holds exactly that text.
-    std::optional<QString> readHostsFile(const QString &known) const;
+    // The file's text in UTF-8; `known` itself when the file holds exactly that text.
+    std::optional<QByteArray> readHostsFile(const QByteArray &known) const;
     // Replaces the document by one parsed from the text of a whole file, with new ids, and tells lines,
     // entries and order. Gives the document replaced, for documentReplaced once the operation is done; nothing
     // (and no change) when the text is too long to parse.
-    std::optional<HostsDocument> setModelFrom(QString text);
+    std::optional<HostsDocument> setModelFrom(const QString &text);
     // Replaces the document by one parsed from `text` with `edits` made again on it, as a load does; baseline
     // and the loaded text are those of `text`. False, changing nothing, when the text is too long to parse.
-    bool reloadWith(QString text, const QList<StagedEdit> &edits);
+    bool reloadWith(QByteArray text, const QList<StagedEdit> &edits);
     // Before a switch or removal during a write, takes the entry's state as the write took it.
     void noteEditDuringWrite(const QUuid &id);
     void setConflict(bool conflict);
@@ -221,7 +226,9 @@ private:
 
     HostsStoreEnvironment m_environment;
     HostsDocument m_document;
-    QString m_baseline;
+    // In UTF-8, as the document's text; the strings handed out are made from them when asked for.
+    QByteArray m_baseline;
+    mutable std::optional<QString> m_baselineString;
     // baseline is the serialisation of the document as parsed by the last load, so that the document's
     // own count of its edits mostly answers the unsaved-changes test.
     bool m_baselineIsParsedText = false;
@@ -236,7 +243,8 @@ private:
     // changed meanwhile.
     std::optional<EditsSinceWrite> m_editsSinceWrite;
     bool m_changeNoticedDuringWrite = false;
-    QString m_loadedDiskText;
+    QByteArray m_loadedDiskText;
+    mutable std::optional<QString> m_loadedDiskString;
     // Last, so that it goes first, while the store it works on is whole.
     std::unique_ptr<Workflow> m_workflow;
 };

@@ -69,15 +69,15 @@ void HostsStore::reloadKeepingEdits()
 {
     if (m_isApplying)
         return;
-    std::optional<QString> text = readHostsFile(m_loadedDiskText);
+    std::optional<QByteArray> text = readHostsFile(m_loadedDiskText);
     if (!text) {
         setLastError(tr("Could not read /etc/hosts"));
         return;
     }
     // A backup staged replaces the whole file whatever it holds now: it stays, measured against the new text.
     if (!m_document.text().isSharedWith(m_loadedDiskText) && m_document.text() != m_loadedDiskText) {
-        m_loadedDiskText = *text;
-        setBaseline(HostsDocument::parse(std::move(*text)).value_or(HostsDocument()).serialized());
+        setLoadedDiskText(*text);
+        setBaseline(HostsDocument::parse(std::move(*text)).value_or(HostsDocument()).serializedUtf8());
         m_baselineIsParsedText = false;
         setConflict(false);
         setLastError(std::nullopt);
@@ -112,7 +112,7 @@ void HostsStore::noticeFileChange()
         return;
     }
     // Read unchanged, the file hands back the loaded text itself.
-    std::optional<QString> text = readHostsFile(m_loadedDiskText);
+    std::optional<QByteArray> text = readHostsFile(m_loadedDiskText);
     if (text && text->isSharedWith(m_loadedDiskText))
         return;
     // A store whose first load failed has nothing staged, though its empty model writes a line feed.

@@ -24,9 +24,22 @@ void SlotHashTable::reserve(qsizetype count)
         grow(wanted);
 }
 
+void SlotHashTable::resetForSize(qsizetype count)
+{
+    const size_t wanted = std::bit_ceil(size_t(std::max<qsizetype>(count, 4)) * 2);
+    if (m_cells.capacity() < wanted || m_cells.capacity() > wanted * 4)
+        clear();
+    m_cells.assign(wanted, Cell{});
+    m_mask = wanted - 1;
+    m_links.clear();
+    m_freeLinks = emptySlot;
+    m_keys = 0;
+    m_size = 0;
+}
+
 void SlotHashTable::grow(size_t capacity)
 {
-    std::vector<Cell> old = std::move(m_cells);
+    LargeArray<Cell> old = std::move(m_cells);
     m_cells.assign(capacity, Cell{});
     m_mask = capacity - 1;
     for (const Cell &cell : old) {

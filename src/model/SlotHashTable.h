@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/HugePages.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -34,6 +36,9 @@ public:
 
     void clear();
     void reserve(qsizetype count);
+    // Empties the table and makes room for `count` pairs, in the memory it holds where that is large enough
+    // (and not many times larger): a table filled again costs no new pages.
+    void resetForSize(qsizetype count);
     qsizetype size() const { return m_size; }
 
     void insert(quint32 key, Slot slot);
@@ -47,6 +52,24 @@ public:
     // the address cache, so inserting in the order given waits for memory at every pair; sorted first by the
     // cell each pair belongs in, the insertions walk the table from start to end, many times faster.
     void build(std::vector<Pair> pairs);
+    // Inserts `pairAt(i)` for each i below `count`, asking for each pair's cell some pairs before it is
+    // written, so that the waits for the memory of a table larger than the caches overlap instead of
+    // following each other. Calls `pairAt` once for each i, in order.
+    template<typename PairAt> void insertAll(qsizetype count, PairAt pairAt)
+    {
+        constexpr qsizetype ahead = 16;
+        Pair pending[ahead];
+        reserve(m_keys + count);
+        for (qsizetype i = 0; i < count + ahead; ++i) {
+            Pair &waiting = pending[i % ahead];
+            if (i >= ahead)
+                insert(waiting.key, waiting.slot);
+            if (i < count) {
+                waiting = pairAt(i);
+                __builtin_prefetch(&m_cells[waiting.key & m_mask], 1);
+            }
+        }
+    }
     // Calls `visit(slot)` for each slot stored under `key`, in no particular order, until it returns true;
     // true when one did.
     template<typename Visit> bool anyOf(quint32 key, Visit visit) const
@@ -76,7 +99,7 @@ private:
     void freeLink(quint32 link);
     void removeCell(size_t i);
 
-    std::vector<Cell> m_cells;
+    LargeArray<Cell> m_cells;
     size_t m_mask = 0;
     // Keys, that is cells in use.
     qsizetype m_keys = 0;

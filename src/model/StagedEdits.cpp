@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/StagedEdits.h"
 
+#include "model/TextRules.h"
+
 #include <QHashFunctions>
 
 #include <optional>
@@ -12,8 +14,20 @@ namespace {
 using Slot = HostsDocument::Slot;
 
 struct ViewHash {
-    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    size_t operator()(QByteArrayView text) const noexcept { return qHash(text); }
 };
+
+QByteArrayView bytesOf(QUtf8StringView text)
+{
+    return QByteArrayView(text.data(), text.size());
+}
+
+// The line an entry was read from, or nothing for an added entry.
+std::optional<QByteArrayView> lineOf(const HostsDocument &document, Slot slot)
+{
+    const std::optional<QUtf8StringView> line = document.raw(slot);
+    return line ? std::optional(bytesOf(*line)) : std::nullopt;
+}
 
 // The lengths of the lines looked for, so that most other lines are passed over without being hashed.
 class Lengths {
@@ -39,20 +53,20 @@ void numberOccurrences(const HostsDocument &document, QList<StagedEdit> &edits,
 {
     if (editOfSlot.empty())
         return;
-    std::unordered_map<QStringView, qsizetype, ViewHash> seen;
+    std::unordered_map<QByteArrayView, qsizetype, ViewHash> seen;
     Lengths lengths;
     for (const StagedEdit &edit : edits) {
         if (edit.kind != StagedEdit::Kind::Add) {
-            seen.emplace(QStringView(edit.line), 0);
+            seen.emplace(QByteArrayView(edit.line), 0);
             lengths.add(edit.line.size());
         }
     }
-    QString scratch;
+    QByteArray scratch;
     for (qsizetype line = 0; line < document.lineCount(); ++line) {
         if (!document.isEntryLine(line))
             continue;
         const Slot slot = document.entryOfLine(line);
-        const std::optional<QStringView> text = baseLine(slot, scratch);
+        const std::optional<QByteArrayView> text = baseLine(slot, scratch);
         if (!text || !lengths.contains(text->size()))
             continue;
         const auto found = seen.find(*text);
@@ -64,7 +78,7 @@ void numberOccurrences(const HostsDocument &document, QList<StagedEdit> &edits,
     }
 }
 
-StagedEdit lineEdit(StagedEdit::Kind kind, QString line, bool enabled, const HostsDocument &document, Slot slot)
+StagedEdit lineEdit(StagedEdit::Kind kind, QByteArray line, bool enabled, const HostsDocument &document, Slot slot)
 {
     StagedEdit edit;
     edit.kind = kind;
@@ -79,7 +93,7 @@ StagedEdit addition(const HostsDocument &document, Slot slot)
     StagedEdit edit;
     edit.kind = StagedEdit::Kind::Add;
     edit.enabled = document.isEnabled(slot);
-    edit.ip = document.ip(slot).toString();
+    edit.ip = stringOf(document.ip(slot));
     edit.hostnames = document.hostnames(slot);
     edit.name = edit.hostnames.value(0);
     return edit;
@@ -102,14 +116,16 @@ QList<StagedEdit> sinceParsed(const HostsDocument &document)
         }
         if (!document.isLive(slot)) {
             editOfSlot.emplace(slot, edits.size());
-            edits.append(lineEdit(StagedEdit::Kind::Remove, document.raw(slot)->toString(), false, document, slot));
+            edits.append(
+                lineEdit(StagedEdit::Kind::Remove, bytesOf(*document.raw(slot)).toByteArray(), false, document, slot));
         } else if (document.isEnabled(slot) != document.wasEnabled(slot)) {
             editOfSlot.emplace(slot, edits.size());
-            edits.append(lineEdit(StagedEdit::Kind::Switch, document.raw(slot)->toString(), document.isEnabled(slot),
-                                  document, slot));
+            edits.append(lineEdit(StagedEdit::Kind::Switch, bytesOf(*document.raw(slot)).toByteArray(),
+                                  document.isEnabled(slot), document, slot));
         }
     }
-    numberOccurrences(document, edits, editOfSlot, [&document](Slot slot, QString &) { return document.raw(slot); });
+    numberOccurrences(document, edits, editOfSlot,
+                      [&document](Slot slot, QByteArray &) { return lineOf(document, slot); });
     return edits + additions;
 }
 
@@ -121,11 +137,11 @@ Outcome replay(const QList<StagedEdit> &edits, HostsDocument &document)
         qsizetype seen = 0;
         std::vector<qsizetype> edits;
     };
-    std::unordered_map<QStringView, Wanted, ViewHash> wanted;
+    std::unordered_map<QByteArrayView, Wanted, ViewHash> wanted;
     Lengths lengths;
     for (qsizetype i = 0; i < edits.size(); ++i) {
         if (edits[i].kind != StagedEdit::Kind::Add) {
-            wanted[QStringView(edits[i].line)].edits.push_back(i);
+            wanted[QByteArrayView(edits[i].line)].edits.push_back(i);
             lengths.add(edits[i].line.size());
         }
     }
@@ -134,7 +150,7 @@ Outcome replay(const QList<StagedEdit> &edits, HostsDocument &document)
             if (!document.isEntryLine(line))
                 continue;
             const Slot slot = document.entryOfLine(line);
-            const QStringView text = *document.raw(slot);
+            const QByteArrayView text = bytesOf(*document.raw(slot));
             if (!lengths.contains(text.size()))
                 continue;
             const auto found = wanted.find(text);
@@ -184,7 +200,7 @@ void EditsSinceWrite::beforeEdit(const HostsDocument &document, HostsDocument::S
 {
     if (qsizetype(slot) >= m_slotCount || m_taken.count(slot))
         return;
-    m_taken.emplace(slot, Taken{document.isLive(slot), document.isEnabled(slot), document.lineText(slot)});
+    m_taken.emplace(slot, Taken{document.isLive(slot), document.isEnabled(slot), document.lineUtf8(slot)});
 }
 
 QList<StagedEdit> EditsSinceWrite::edits(const HostsDocument &document) const
@@ -204,21 +220,22 @@ QList<StagedEdit> EditsSinceWrite::edits(const HostsDocument &document) const
     }
     // The lines as the write wrote them: those of entries edited since as they were taken, the others as they
     // are still written; entries removed before it wrote nothing.
-    numberOccurrences(document, edits, editOfSlot, [&](Slot slot, QString &scratch) -> std::optional<QStringView> {
-        if (qsizetype(slot) >= m_slotCount)
-            return std::nullopt;
-        if (const auto found = m_taken.find(slot); found != m_taken.end()) {
-            if (!found->second.live)
-                return std::nullopt;
-            return QStringView(found->second.line);
-        }
-        if (!document.isLive(slot))
-            return std::nullopt;
-        if (!document.isAdded(slot) && document.isEnabled(slot) == document.wasEnabled(slot))
-            return document.raw(slot);
-        scratch = document.lineText(slot);
-        return QStringView(scratch);
-    });
+    numberOccurrences(document, edits, editOfSlot,
+                      [&](Slot slot, QByteArray &scratch) -> std::optional<QByteArrayView> {
+                          if (qsizetype(slot) >= m_slotCount)
+                              return std::nullopt;
+                          if (const auto found = m_taken.find(slot); found != m_taken.end()) {
+                              if (!found->second.live)
+                                  return std::nullopt;
+                              return QByteArrayView(found->second.line);
+                          }
+                          if (!document.isLive(slot))
+                              return std::nullopt;
+                          if (!document.isAdded(slot) && document.isEnabled(slot) == document.wasEnabled(slot))
+                              return lineOf(document, slot);
+                          scratch = document.lineUtf8(slot);
+                          return QByteArrayView(scratch);
+                      });
     for (Slot slot = Slot(m_slotCount); slot < Slot(document.slotCount()); ++slot) {
         if (document.isLive(slot))
             edits.append(addition(document, slot));

@@ -3,6 +3,7 @@
 
 #include "model/HostsDocument.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,8 @@
 struct StagedEdit {
     enum class Kind { Switch, Remove, Add };
     Kind kind = Kind::Switch;
-    // Switch and Remove: the line as the file held it.
-    QString line;
+    // Switch and Remove: the line as the file held it, in UTF-8.
+    QByteArray line;
     qsizetype occurrence = 0;
     // Switch: the state switched to; Add: the state of the new mapping.
     bool enabled = true;
@@ -65,7 +66,7 @@ private:
     struct Taken {
         bool live;
         bool enabled;
-        QString line;
+        QByteArray line;
     };
     qsizetype m_slotCount;
     std::map<HostsDocument::Slot, Taken> m_taken;

@@ -55,7 +55,7 @@ const QSet<QString> &SystemNames::builtInNames(Profile profile)
     return profile == Profile::MacOS ? mac : linux;
 }
 
-SystemNames::Kind SystemNames::kind(QStringView name) const
+template<typename Name> SystemNames::Kind SystemNames::kind(Name name) const
 {
     if (isBuiltIn(name))
         return Kind::BuiltIn;
@@ -65,13 +65,13 @@ SystemNames::Kind SystemNames::kind(QStringView name) const
     if ((name.size() == m_hostName.size() && HostnameKey::equalsLowered(name, m_hostName)) ||
         (name.size() == m_shortName.size() && HostnameKey::equalsLowered(name, m_shortName)))
         return Kind::Machine;
-    if (name.size() > m_shortName.size() + 1 && name[m_shortName.size()] == u'.' &&
+    if (name.size() > m_shortName.size() + 1 && name[m_shortName.size()] == QLatin1Char('.') &&
         HostnameKey::equalsLowered(name.first(m_shortName.size()), m_shortName))
         return Kind::MachineInDomain;
     return Kind::Other;
 }
 
-bool SystemNames::isBuiltIn(QStringView name) const
+template<typename Name> bool SystemNames::isBuiltIn(Name name) const
 {
     // Every built-in name is shorter than 64 characters and starts with one of three letters; only a
     // non-ASCII character can lower-case to an ASCII one (the Kelvin sign to k), and none of those to these
@@ -89,6 +89,16 @@ bool SystemNames::isBuiltIn(QStringView name) const
 }
 
 bool SystemNames::Line::take(QStringView name)
+{
+    return takeName(name);
+}
+
+bool SystemNames::Line::take(QLatin1StringView name)
+{
+    return takeName(name);
+}
+
+template<typename Name> bool SystemNames::Line::takeName(Name name)
 {
     switch (m_rule.kind(name)) {
     case Kind::Other:

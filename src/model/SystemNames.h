@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLatin1StringView>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,9 @@ public:
 
 private:
     enum class Kind { Other, BuiltIn, Machine, MachineInDomain };
-    Kind kind(QStringView name) const;
-    bool isBuiltIn(QStringView name) const;
+    // For names in UTF-16 and names read from the file (ASCII, viewed as Latin-1).
+    template<typename Name> Kind kind(Name name) const;
+    template<typename Name> bool isBuiltIn(Name name) const;
 
     // The names of one mapping, taken one by one.
     class Line {
@@ -56,6 +58,7 @@ private:
         {}
         // False once a name is none of the system's.
         bool take(QStringView name);
+        bool take(QLatin1StringView name);
         bool isSystem() const { return m_any && (!m_inDomain || m_machine); }
 
     private:
@@ -63,6 +66,8 @@ private:
         bool m_any = false;
         bool m_machine = false;
         bool m_inDomain = false;
+
+        template<typename Name> bool takeName(Name name);
     };
 
     Profile m_profile;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Utf8File.h"
 
+#include "model/HugePages.h"
+#include "model/TextRules.h"
+
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,19 +40,8 @@ bool holdsUtf8Of(QFile &file, QStringView text)
 
 std::optional<QString> readUtf8File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const std::optional<QByteArray> bytes = readUtf8Bytes(path);
+    return bytes ? std::optional(stringOfUtf8(*bytes)) : std::nullopt;
 }
 
 std::optional<QString> readUtf8File(const QString &path, const QString &known)
@@ -63,4 +55,41 @@ std::optional<QString> readUtf8File(const QString &path, const QString &known)
         file.error() == QFileDevice::NoError)
         return known;
     return readUtf8File(path);
+}
+
+std::optional<QByteArray> readUtf8Bytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read into a block of the file's size, which a large file gets in huge pages; what a file that grew
+    // meanwhile holds beyond it is read after.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    adviseHugePages(bytes.constData(), size_t(bytes.size()));
+    bytes.truncate(std::max<qint64>(file.read(bytes.data(), bytes.size()), 0));
+    bytes.append(file.readAll());
+    if (file.error() != QFileDevice::NoError || !bytes.isValidUtf8())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> readUtf8Bytes(const QString &path, const QByteArray &known)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() == known.size()) {
+        constexpr qsizetype piece = 1 << 16;
+        QByteArray read(std::min(piece, known.size()), Qt::Uninitialized);
+        bool same = true;
+        for (qsizetype at = 0; same && at < known.size(); at += piece) {
+            const qsizetype length = std::min(piece, known.size() - at);
+            same = file.read(read.data(), length) == length &&
+                   std::memcmp(read.constData(), known.constData() + at, size_t(length)) == 0;
+        }
+        char extra;
+        if (same && file.read(&extra, 1) == 0 && file.error() == QFileDevice::NoError)
+            return known;
+    }
+    return readUtf8Bytes(path);
 }

@@ -66,7 +66,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_rows.firstHostname(row).toString();
     case IpRole:
-        return m_rows.ip(row).toString();
+        return m_rows.ip(row);
     case HostnamesRole:
         return m_rows.hostnames(row);
     case IsEnabledRole:

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HostsParser.h"
+#include "model/TextRules.h"
 
 #include <QTest>
 
@@ -21,6 +22,22 @@ std::optional<ParsedInput> input(const QString &ip, const QStringList &hosts)
 }
 
 const QString name253 = QString(u'a').repeated(253);
+
+// The mapping the UTF-8 grammar reads in the line's UTF-8 form, as the document reads its text.
+std::optional<ParsedEntry> parsedAsUtf8(const QString &line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    const std::optional<Utf8EntryFields> fields = HostsParser::splitEntry(QUtf8StringView(utf8));
+    if (!fields)
+        return std::nullopt;
+    QStringList hosts;
+    for (QLatin1StringView host : fields->hosts)
+        hosts.append(host.toString());
+    std::optional<QString> comment;
+    if (fields->comment)
+        comment = stringOf(*fields->comment);
+    return ParsedEntry{stringOf(fields->ip), hosts, comment, fields->enabled};
+}
 } // namespace
 
 class TestHostsParser : public QObject {
@@ -75,13 +92,27 @@ private slots:
         QTest::newRow("address with NUL inside") << u"10.0.0.5\0x a.test"_s << none;
         QTest::newRow("several marks in the comment")
             << u"10.0.0.5 a.test # one # two"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, u"one # two"_s);
+        QTest::newRow("spaces of three bytes in UTF-8 around a switched-off line")
+            << u"\u2003#\u3000 10.0.0.5 a.test\u202f"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, {}, false);
+        QTest::newRow("comment of other scripts, trimmed of their spaces")
+            << u"10.0.0.5 a.test #\u3000caf\u00e9 \U0001F600\u00a0"_s
+            << entry(u"10.0.0.5"_s, {u"a.test"_s}, u"caf\u00e9 \U0001F600"_s);
+        QTest::newRow("comment starting with a byte-order mark keeps it")
+            << u"10.0.0.5 a.test # \ufeffnote"_s << entry(u"10.0.0.5"_s, {u"a.test"_s}, u"\ufeffnote"_s);
+        QTest::newRow("zone of other scripts")
+            << u"fe80::1%\u00e9th0 a.test"_s << entry(u"fe80::1%\u00e9th0"_s, {u"a.test"_s});
+        QTest::newRow("byte-order mark before the address") << u"\ufeff10.0.0.5 a.test"_s << none;
+        QTest::newRow("letter of another script in a hostname") << u"10.0.0.5 caf\u00e9.test"_s << none;
+        QTest::newRow("ideographic space between fields") << u"10.0.0.5\u3000a.test"_s << none;
     }
 
+    // The UTF-8 grammar, which the document reads its text with, reads every line as this one does.
     void parseEntry()
     {
         QFETCH(QString, line);
         QFETCH(std::optional<ParsedEntry>, expected);
         QCOMPARE(HostsParser::parseEntry(line), expected);
+        QCOMPARE(parsedAsUtf8(line), expected);
     }
 
     void isValidIP_data()

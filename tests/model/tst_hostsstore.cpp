@@ -67,6 +67,32 @@ private slots:
         QCOMPARE(store.serialized(), staged);
     }
 
+    // The text is held in UTF-8 as read: what the store hands out in UTF-16 keeps every character, a
+    // byte-order mark at the start of the file or of a line and a comment included.
+    void keepsTheCharactersOfTheFile()
+    {
+        const QByteArray content = "\xEF\xBB\xBF# hosts \xE2\x80\x94 caf\xC3\xA9\n"
+                                   "\xEF\xBB\xBF# a line of its own\n"
+                                   "fe80::1%\xC3\xA9 a.test # \xEF\xBB\xBFnote \xF0\x9F\x98\x80\n";
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        const QList<HostsStore::Line> &lines = store->lines();
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0].text(), u"\ufeff# hosts \u2014 caf\u00e9"_s);
+        QCOMPARE(lines[1].text(), u"\ufeff# a line of its own"_s);
+        const HostEntry entry = store->entries()[lines[2].entryId()];
+        QCOMPARE(entry.ip, u"fe80::1%\u00e9"_s);
+        QCOMPARE(entry.comment, std::optional<QString>(u"\ufeffnote \U0001F600"_s));
+        QCOMPARE(entry.raw, std::optional<QString>(u"fe80::1%\u00e9 a.test # \ufeffnote \U0001F600"_s));
+        QCOMPARE(store->serialized().toUtf8(), content);
+        QCOMPARE(store->baseline().toUtf8(), content);
+        QCOMPARE(store->loadedDiskText().toUtf8(), content);
+        QVERIFY(!store->hasUnsavedChanges());
+        store->toggle(entry.id);
+        QCOMPARE(store->serialized().toUtf8(),
+                 content.first(content.indexOf("fe80")) + "# " + content.sliced(content.indexOf("fe80")));
+    }
+
     void loadBuildsEntriesInFileOrder()
     {
         StoreFixture fixture("# hosts\n10.0.0.5 a.test\n\n# 10.0.0.6 b.test c.test # old\n");

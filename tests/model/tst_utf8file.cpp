@@ -77,6 +77,37 @@ private slots:
         QCOMPARE(read->isSharedWith(held), isKnown);
         const std::optional<QString> alone = readUtf8File(fixture.path());
         QVERIFY2(alone && *alone == *read, "read against a text or alone, a file gives the same text");
+
+        // The bytes the document holds: those of the file, the known ones themselves where they are equal.
+        const QByteArray heldBytes(known.toUtf8().constData(), known.toUtf8().size());
+        const std::optional<QByteArray> readBytes = readUtf8Bytes(fixture.path(), heldBytes);
+        QVERIFY(readBytes);
+        QCOMPARE(*readBytes, bytes);
+        QCOMPARE(readBytes->isSharedWith(heldBytes), bytes == heldBytes);
+        QCOMPARE(readUtf8Bytes(fixture.path()), std::optional<QByteArray>(bytes));
+    }
+
+    // Bytes that are not strict UTF-8 are refused as the decoder refuses them: overlong forms, surrogates,
+    // code points above U+10FFFF, sequences cut short.
+    void refusesWhatIsNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("overlong NUL") << QByteArray("a \xC0\x80");
+        QTest::newRow("overlong slash of three bytes") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("cut short at the end") << QByteArray("10.0.0.5 a.test\n\xE2\x80");
+        QTest::newRow("a continuation byte alone") << QByteArray("\x80");
+        QTest::newRow("a byte never in UTF-8") << QByteArray("\xFF");
+    }
+
+    void refusesWhatIsNotUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        StoreFixture fixture(bytes);
+        QCOMPARE(readUtf8File(fixture.path()), std::nullopt);
+        QCOMPARE(readUtf8Bytes(fixture.path()), std::nullopt);
+        QCOMPARE(readUtf8Bytes(fixture.path(), bytes + "x"), std::nullopt);
     }
 
     void missingFile()
