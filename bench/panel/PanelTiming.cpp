@@ -156,23 +156,44 @@ void timePanel(int mappings)
     const std::size_t openingPeak = peakResidentBytes();
     const std::size_t openedResident = residentBytes();
     // Typing into the search field, one key at a time, then taking the keys back: from each key to the
-    // first frame after the list was filtered again.
+    // first frame after the list was filtered again. The rows' text is gathered once the field has the
+    // focus: first a key typed as the field takes it, then, as a person clicks the field and then types, keys
+    // from 300 ms after the focus.
     resetPeakResident();
+    std::vector<double> keyAtFocus, firstKey, keystroke;
+    const auto searchField = [&] { return panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField")); };
+    const auto listFilter = [&] {
+        auto *list = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("entryList"));
+        return list ? list->property("model").value<QObject *>() : nullptr;
+    };
+    const auto filtered = [&] { return !listFilter()->property("searching").toBool(); };
     panel.toggleBeside(icon);
     QTest::qWait(200);
-    std::vector<double> firstKey, keystroke;
-    if (auto *search = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField"));
-        search && search->isVisible()) {
+    if (QQuickItem *search = searchField(); search && search->isVisible() && listFilter()) {
+        // Rows that all match as they are shown change nothing on screen: the window draws a frame anyway.
+        QObject::connect(listFilter(), SIGNAL(searchingChanged()), &panel, SLOT(update()));
         search->forceActiveFocus();
+        keyAtFocus.push_back(msUntilFrames(
+            panel, [&] { QTest::keyClick(&panel, 'h'); }, filtered));
+        QTest::qWait(30);
+        msUntilFrames(
+            panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered);
+        panel.hide();
+        QTest::qWait(50);
+        panel.toggleBeside(icon);
+        QTest::qWait(200);
+        searchField()->forceActiveFocus();
+        QTest::qWait(300);
         const QByteArray typed = "host-12345";
         for (const char key : typed) {
-            (firstKey.empty() ? firstKey : keystroke).push_back(msUntilFrames(panel, [&] {
-                QTest::keyClick(&panel, key);
-            }));
+            (firstKey.empty() ? firstKey : keystroke)
+                .push_back(msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, key); }, filtered));
             QTest::qWait(30);
         }
         for (qsizetype i = 0; i < typed.size(); ++i) {
-            keystroke.push_back(msUntilFrames(panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }));
+            keystroke.push_back(msUntilFrames(
+                panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered));
             QTest::qWait(30);
         }
     }
@@ -183,6 +204,7 @@ void timePanel(int mappings)
     report("open: frame with new rows", mappings, openWithRows);
     report("switch a row: its frame", mappings, toggle);
     if (!firstKey.empty()) {
+        report("search: key at the focus", mappings, keyAtFocus);
         report("search: first key's frame", mappings, firstKey);
         report("search: other keys' frames", mappings, keystroke);
     }

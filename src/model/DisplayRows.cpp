@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DisplayRows.h"
 
-#include "model/HostsParser.h"
 #include "model/HostsStore.h"
 #include "model/RowChanges.h"
 #include "model/SlotHashTable.h"
@@ -144,15 +143,8 @@ DisplayRows::Texts DisplayRows::texts(int row) const
     return Texts{fields.ip, fields.hosts};
 }
 
-std::optional<QStringView> DisplayRows::fieldsText(int row) const
-{
-    const auto [document, slot] = sourceOf(row);
-    const std::optional<QStringView> line = document->raw(slot);
-    return line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt;
-}
-
-void DisplayRows::visitInDocumentOrder(
-    const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const
+void DisplayRows::visitLinesInDocumentOrder(
+    const std::function<void(int row, std::optional<QStringView> line)> &visit) const
 {
     if (!m_store)
         return;
@@ -168,13 +160,18 @@ void DisplayRows::visitInDocumentOrder(
             rowOfSlot[m_rows[row]] = int(row);
     }
     for (Slot slot = 0; slot < rowOfSlot.size(); ++slot) {
-        if (const int row = rowOfSlot[slot]; row >= 0) {
-            const std::optional<QStringView> line = current.raw(slot);
-            visit(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
-        }
+        if (const int row = rowOfSlot[slot]; row >= 0)
+            visit(row, current.raw(slot));
     }
-    for (const int row : previous)
-        visit(row, fieldsText(row));
+    for (const int row : previous) {
+        const auto [document, slot] = sourceOf(row);
+        visit(row, document->raw(slot));
+    }
+}
+
+QString DisplayRows::documentText() const
+{
+    return m_store ? document().text() : QString();
 }
 
 bool DisplayRows::showsEntry(int row, const QUuid &id) const

@@ -3,6 +3,8 @@
 
 #include "model/DisplayRows.h"
 #include "model/EntrySearch.h"
+#include "model/HostsParser.h"
+#include "model/RowMoves.h"
 
 #include <algorithm>
 
@@ -11,32 +13,69 @@ namespace {
 constexpr std::size_t typicalRowBytes = 28;
 } // namespace
 
-void FoldedRowText::build(const DisplayRows &rows)
+FoldedRowText::Source::Source(const DisplayRows &rows)
+    : m_text(rows.documentText())
 {
-    clear();
     const std::size_t count = std::size_t(rows.size());
-    m_offsets.reserve(count + 1);
-    m_rowOf.reserve(count);
-    m_text.reserve(count * typicalRowBytes);
-    rows.visitInDocumentOrder([&](int row, std::optional<QStringView> fields) {
-        m_offsets.push_back(qsizetype(m_text.size()));
-        m_rowOf.push_back(row);
-        if (fields) {
-            EntrySearch::appendFolded(m_text, *fields);
+    m_rows.reserve(count);
+    m_lines.reserve(count);
+    const QStringView text(m_text);
+    const auto inText = [&](QStringView line) {
+        const std::less<const QChar *> before;
+        return !line.isEmpty() && !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
+    };
+    rows.visitLinesInDocumentOrder([&](int row, std::optional<QStringView> line) {
+        if (line && inText(*line)) {
+            m_lines.push_back(*line);
         } else {
+            // An added entry, or one of a document being replaced, whose text is not held.
             const DisplayRows::Texts texts = rows.texts(row);
-            EntrySearch::appendFolded(m_text, texts.ip);
+            QString fields = texts.ip.toString();
             for (QStringView hostname : texts.hostnames) {
-                m_text += ' ';
-                EntrySearch::appendFolded(m_text, hostname);
+                fields += u' ';
+                fields += hostname;
             }
+            m_fields.emplace_back(m_rows.size(), std::move(fields));
+            m_lines.emplace_back();
+        }
+        m_rows.push_back(row);
+    });
+}
+
+bool FoldedRowText::build(Source source, const std::function<bool()> &cancelled)
+{
+    // How many rows are folded between two questions whether to go on: about a millisecond's worth.
+    constexpr std::size_t rowsBetweenChecks = 16384;
+    clear();
+    const std::size_t count = source.m_rows.size();
+    m_offsets.reserve(count + 1);
+    m_text.reserve(count * typicalRowBytes);
+    auto own = source.m_fields.cbegin();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % rowsBetweenChecks == 0 && cancelled()) {
+            clear();
+            return false;
+        }
+        m_offsets.push_back(qsizetype(m_text.size()));
+        if (own != source.m_fields.cend() && own->first == i) {
+            EntrySearch::appendFolded(m_text, own->second);
+            ++own;
+        } else {
+            EntrySearch::appendFolded(m_text, HostsParser::fieldsText(source.m_lines[i]));
         }
         m_text += '\n';
-    });
+    }
     m_offsets.push_back(qsizetype(m_text.size()));
+    m_rowOf = std::move(source.m_rows);
     // What a guess too large left unused goes back, as long as the text is kept.
     if (m_text.capacity() > m_text.size() + m_text.size() / 4)
         m_text.shrink_to_fit();
+    return true;
+}
+
+void FoldedRowText::build(const DisplayRows &rows)
+{
+    build(Source(rows), [] { return false; });
 }
 
 void FoldedRowText::clear()
@@ -46,6 +85,25 @@ void FoldedRowText::clear()
     m_rowOf = {};
     m_matched = {};
     m_searched = false;
+}
+
+void FoldedRowText::rowsMoved(int first, int last, int destination)
+{
+    for (int &row : m_rowOf) {
+        if (row >= 0)
+            row = RowMoves::movedTo(row, first, last, destination);
+    }
+}
+
+void FoldedRowText::rowsRemoved(int first, int last)
+{
+    const int removed = last - first + 1;
+    for (int &row : m_rowOf) {
+        if (row > last)
+            row -= removed;
+        else if (row >= first)
+            row = -1;
+    }
 }
 
 std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool narrowing)
@@ -60,7 +118,7 @@ std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool nar
         // No row matches, and a find would run across the fields.
     } else if (narrowing && m_searched) {
         for (const int index : m_matched) {
-            if (textOf(std::size_t(index)).find(folded) != std::string_view::npos)
+            if (m_rowOf[std::size_t(index)] >= 0 && textOf(std::size_t(index)).find(folded) != std::string_view::npos)
                 matched.push_back(index);
         }
     } else {
@@ -70,7 +128,8 @@ std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool nar
         for (std::size_t at = text.find(folded); at != std::string_view::npos;) {
             while (std::size_t(m_offsets[index + 1]) <= at)
                 ++index;
-            matched.push_back(int(index));
+            if (m_rowOf[index] >= 0)
+                matched.push_back(int(index));
             at = text.find(folded, std::size_t(m_offsets[++index]));
         }
     }

@@ -15,6 +15,8 @@ ListView {
     required property bool systemExpanded
     // Shows only the rows whose hostnames or address contain this text; empty: every row.
     property string filterText
+    // Whether the rows' text for a search is kept ready (EntryFilterModel.prepared).
+    property bool searchPrepared: false
     // The custom rows shown, and all of them.
     readonly property int shownCustomCount: shownCustom.count
     readonly property int customCount: customEntries.count
@@ -117,6 +119,7 @@ ListView {
 
         sourceModel: customEntries
         filterText: root.filterText
+        prepared: root.searchPrepared
     }
 
     // Rows ask; the list stages the change in the store. Only the current row is a stop of the Tab

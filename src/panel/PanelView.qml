@@ -175,6 +175,9 @@ Item {
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
+            // A search is near while the field has the focus or a text: the rows' text is gathered ahead of
+            // the first key, and dropped again once neither holds.
+            searchPrepared: searchField.fieldFocused || searchField.text !== ""
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
             onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }
