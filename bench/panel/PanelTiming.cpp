@@ -219,6 +219,7 @@ void timePanel(int mappings)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PanelWindow::chooseRenderer(); // as the program does
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QScreen>
 
 #include <cmath>
@@ -29,6 +30,12 @@ void polishTree(QQuickItem *item)
         polishTree(child);
 }
 } // namespace
+
+void PanelWindow::chooseRenderer()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     : m_mode(mode)

@@ -175,9 +175,9 @@ Item {
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
-            // A search is near while the field has the focus or a text: the rows' text is gathered ahead of
-            // the first key, and dropped again once neither holds.
-            searchPrepared: searchField.fieldFocused || searchField.text !== ""
+            // A search is near while the open panel's field has the focus or a text: the rows' text is
+            // gathered ahead of the first key, and dropped once the panel closes with the field empty.
+            searchPrepared: (root.Window.window?.visible ?? false) && (searchField.fieldFocused || searchField.text !== "")
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
             onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }
