@@ -197,8 +197,12 @@ void timePanel(int mappings)
             QTest::qWait(30);
         }
     }
+    const std::size_t searchPeak = peakResidentBytes();
+    const std::size_t searchResident = residentBytes();
+    // What stays once the panel has closed with the field empty, after the program has let go of what it
+    // freed.
     panel.hide();
-    QTest::qWait(50);
+    QTest::qWait(1500);
 
     report("open: first frame", mappings, open);
     report("open: frame with new rows", mappings, openWithRows);
@@ -211,7 +215,9 @@ void timePanel(int mappings)
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: reopening", mappings,
                 double(openedResident) / 1e6, double(openingPeak) / 1e6);
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: searching", mappings,
-                double(residentBytes()) / 1e6, double(peakResidentBytes()) / 1e6);
+                double(searchResident) / 1e6, double(searchPeak) / 1e6);
+    std::printf("%-28s %7d mappings: resident %.0f MB\n", "memory: closed after search", mappings,
+                double(residentBytes()) / 1e6);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelWindow.h"
 
+#include "HeapRelease.h"
 #include "PanelPlacement.h"
 #include "controls/PanelMetrics.h"
 #include "model/HostsStore.h"
@@ -75,6 +76,7 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
             followPanelHeight();
         }
     });
+    releaseFreedMemoryAfterHiding(this);
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(this, changed, this, &PanelWindow::checkGeometryLater);
     setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(store)}});

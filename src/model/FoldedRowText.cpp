@@ -80,10 +80,11 @@ void FoldedRowText::build(const DisplayRows &rows)
 
 void FoldedRowText::clear()
 {
-    m_text = {};
-    m_offsets = {};
-    m_rowOf = {};
-    m_matched = {};
+    // Assigned an empty one (or `{}`, an empty list), a string or vector keeps its buffer: swapped, it goes.
+    std::string().swap(m_text);
+    std::vector<qsizetype>().swap(m_offsets);
+    std::vector<int>().swap(m_rowOf);
+    std::vector<int>().swap(m_matched);
     m_searched = false;
 }
 

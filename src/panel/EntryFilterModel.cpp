@@ -279,7 +279,7 @@ void EntryFilterModel::refilter(bool narrowing)
     // Without a text every row shows: the list of them is no longer needed.
     if (m_needle.empty()) {
         m_mapped = false;
-        m_rows = {};
+        std::vector<int>().swap(m_rows);
         if (!m_prepared)
             dropRowText();
     }
