@@ -38,6 +38,9 @@ public:
         std::vector<QStringView> m_lines;
         // The index of a row without a line in m_text and its fields, ascending.
         std::vector<std::pair<std::size_t, QString>> m_fields;
+        // The room of the text built and its offsets.
+        std::string m_folded;
+        std::vector<qsizetype> m_offsets;
     };
 
     bool isEmpty() const { return m_offsets.empty(); }
@@ -62,6 +65,7 @@ private:
     // gone.
     std::vector<qsizetype> m_offsets;
     std::vector<int> m_rowOf;
+    std::size_t m_gone = 0;
     // The texts the previous search found, ascending, and whether there was one.
     std::vector<int> m_matched;
     bool m_searched = false;
