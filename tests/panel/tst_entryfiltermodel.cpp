@@ -372,6 +372,37 @@ private slots:
         QVERIFY(list.filter.count() > 0 && list.filter.count() < mappings);
     }
 
+    // A long list is searched in parts at once: narrowing, widening, every row and about half of them, after
+    // rows were switched (moved) and removed.
+    void longListSearchedInParts()
+    {
+        QByteArray content;
+        for (int i = 0; i < 150000; ++i)
+            content += "10.5." + QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + " host-" +
+                       QByteArray::number(i) + ".test\n";
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        FilteredList list(*store, EntryListModel::Kind::Custom, QString());
+        list.filter.setPrepared(true);
+        QTRY_VERIFY(!list.filter.isSearching());
+        const auto type = [&](const QString &text) {
+            list.filter.setFilterText(text);
+            QTRY_VERIFY(!list.filter.isSearching());
+            QCOMPARE(rowIds(list.filter), matchingIds(list.source, text));
+        };
+        type(u"host-"_s);
+        QCOMPARE(list.filter.count(), 150000);
+        type(u"host-1"_s);
+        store->toggle(entryNamed(*store, u"host-1.test"_s).id);
+        store->remove(entryNamed(*store, u"host-10.test"_s).id);
+        list.source.update();
+        type(u"host-12"_s);
+        type(u"host-"_s);
+        QCOMPARE(list.filter.count(), 149999);
+        type(u"7"_s);
+        QVERIFY(list.filter.count() > 30000 && list.filter.count() < 120000);
+    }
+
     // A reload that changes the rows while their text is gathered drops that gathering: what shows is found
     // in the new rows, and nothing of the old ones comes later.
     void reloadWhileTheTextIsGathered()
