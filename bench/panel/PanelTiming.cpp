@@ -203,6 +203,31 @@ void timePanel(int mappings)
     // freed.
     panel.hide();
     QTest::qWait(1500);
+    const std::size_t closedResident = residentBytes();
+
+    // Twenty more openings, each with a search typed and taken back: the resident memory with the panel
+    // open and a search's rows shown, and once it has closed again.
+    std::vector<double> openResident, closedAgain;
+    resetPeakResident();
+    for (int i = 0; i < 20 && listFilter(); ++i) {
+        panel.toggleBeside(icon);
+        QTest::qWait(100);
+        if (QQuickItem *search = searchField(); search && search->isVisible()) {
+            search->forceActiveFocus();
+            for (const char key : QByteArray("host-1")) {
+                msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, key); }, filtered);
+                QTest::qWait(20);
+            }
+            openResident.push_back(double(residentBytes()) / 1e6);
+            for (int back = 0; back < 6; ++back)
+                msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered);
+        }
+        panel.hide();
+        QTest::qWait(1200);
+        closedAgain.push_back(double(residentBytes()) / 1e6);
+    }
 
     report("open: first frame", mappings, open);
     report("open: frame with new rows", mappings, openWithRows);
@@ -217,7 +242,15 @@ void timePanel(int mappings)
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: searching", mappings,
                 double(searchResident) / 1e6, double(searchPeak) / 1e6);
     std::printf("%-28s %7d mappings: resident %.0f MB\n", "memory: closed after search", mappings,
-                double(residentBytes()) / 1e6);
+                double(closedResident) / 1e6);
+    if (!openResident.empty()) {
+        std::printf("%-28s %7d mappings: searching %.0f, %.0f MB (first, last; most %.0f), closed %.0f, %.0f MB "
+                    "(most %.0f), peak %.0f MB\n",
+                    "memory: 20 more openings", mappings, openResident.front(), openResident.back(),
+                    *std::max_element(openResident.begin(), openResident.end()), closedAgain.front(),
+                    closedAgain.back(), *std::max_element(closedAgain.begin(), closedAgain.end()),
+                    double(peakResidentBytes()) / 1e6);
+    }
 }
 
 } // namespace
