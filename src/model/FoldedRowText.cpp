@@ -10,39 +10,54 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <latch>
 #include <numeric>
 
 namespace {
-// Splits the items 0 to `count` into parts of at least this many, which `work` handles on the thread pool's
-// free threads and on this one at once: a key at 1,000,000 rows searches and marks in 2 to 3 ms instead of
-// 12 to 18. A part no free thread takes (the pool busy, say with a gathering) is handled here, so that no
-// key waits for the pool.
+// A long list's texts are built and searched in parts of at least this many rows, on the thread pool's free
+// threads and the calling one at once: at 1,000,000 rows a key searches and marks in 2 to 3 ms instead of
+// 12 to 18, and the text is built in about a third of the time. A part no free thread takes (the pool busy,
+// say with a gathering) is handled by the calling thread, so that nothing waits for the pool.
 constexpr std::size_t smallestPart = 32768;
 constexpr int mostParts = 8;
 
-std::vector<std::vector<int>> inParts(std::size_t count, bool outputs,
-                                      const std::function<void(std::size_t, std::size_t, std::vector<int> &)> &work)
+std::size_t partsFor(std::size_t count)
 {
-    const auto parts = std::size_t(std::clamp(qsizetype(count / smallestPart), qsizetype(1),
-                                              qsizetype(std::min(QThread::idealThreadCount(), mostParts))));
-    // The parts' room is taken here, as far as a part can fill it, for the reason Source takes the text's.
-    std::vector<std::vector<int>> out(parts);
-    if (outputs) {
-        for (std::size_t part = 0; part < parts; ++part)
-            out[part].reserve(count * (part + 1) / parts - count * part / parts);
-    }
+    return std::size_t(std::clamp(qsizetype(count / smallestPart), qsizetype(1),
+                                  qsizetype(std::min(QThread::idealThreadCount(), mostParts))));
+}
+
+// Runs `work` for each of `parts` at once and returns when all are done.
+void runInParts(std::size_t parts, const std::function<void(std::size_t part)> &work)
+{
     std::latch done{std::ptrdiff_t(parts)};
     const auto run = [&](std::size_t part) {
-        work(count * part / parts, count * (part + 1) / parts, out[part]);
+        work(part);
         done.count_down();
     };
     for (std::size_t part = 1; part < parts; ++part) {
         if (!QThreadPool::globalInstance()->tryStart([&run, part] { run(part); }))
             run(part);
     }
-    run(0);
+    if (parts > 0)
+        run(0);
     done.wait();
+}
+
+// Splits the items 0 to `count` into parts that `work` handles at once, each from its begin to its end with
+// a list of its own to fill; when `outputs`, the lists' room is taken here as far as a part can fill it,
+// for the reason Source takes the text's.
+std::vector<std::vector<int>> inParts(std::size_t count, bool outputs,
+                                      const std::function<void(std::size_t, std::size_t, std::vector<int> &)> &work)
+{
+    const std::size_t parts = partsFor(count);
+    std::vector<std::vector<int>> out(parts);
+    if (outputs) {
+        for (std::size_t part = 0; part < parts; ++part)
+            out[part].reserve(count * (part + 1) / parts - count * part / parts);
+    }
+    runInParts(parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts, out[part]); });
     return out;
 }
 
@@ -72,8 +87,12 @@ FoldedRowText::Source::Source(const DisplayRows &rows)
         const std::less<const QChar *> before;
         return !line.isEmpty() && !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
     };
+    // The UTF-16 units of each row's line or fields, summed up to the row.
+    std::vector<std::size_t> unitsBefore;
+    unitsBefore.reserve(count + 1);
     std::size_t units = 0;
     rows.visitLinesInDocumentOrder([&](int row, std::optional<QStringView> line) {
+        unitsBefore.push_back(units);
         if (line && inText(*line)) {
             m_lines.push_back(*line);
             units += std::size_t(line->size());
@@ -91,37 +110,58 @@ FoldedRowText::Source::Source(const DisplayRows &rows)
         }
         m_rows.push_back(row);
     });
-    // The text's room is taken here, on the rows' thread, whose heap the program hands back once the text
+    unitsBefore.push_back(units);
+    // The parts' room is taken here, on the rows' thread, whose heap the program hands back once the text
     // goes: a pool thread's heap keeps what was freed in it. The fields of ASCII lines take no more bytes than
     // the lines' units with a line feed each; pages of the room never written are never resident.
-    m_folded.reserve(units + count);
-    m_offsets.reserve(count + 1);
+    const std::size_t parts = partsFor(count);
+    m_parts.resize(parts);
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t first = count * part / parts;
+        const std::size_t end = count * (part + 1) / parts;
+        m_parts[part].first = first;
+        m_parts[part].text.reserve(unitsBefore[end] - unitsBefore[first] + (end - first));
+        m_parts[part].offsets.reserve(end - first + 1);
+    }
+}
+
+std::string_view FoldedRowText::Part::textOf(std::size_t index) const
+{
+    const auto start = std::size_t(offsets[index]);
+    return std::string_view(text).substr(start, std::size_t(offsets[index + 1]) - start);
 }
 
 bool FoldedRowText::build(Source source, const std::function<bool()> &cancelled)
 {
-    // How many rows are folded between two questions whether to go on: about a millisecond's worth.
+    // How many rows a part folds between two questions whether to go on: about a millisecond's worth.
     constexpr std::size_t rowsBetweenChecks = 16384;
     clear();
     const std::size_t count = source.m_rows.size();
-    m_text = std::move(source.m_folded);
-    m_offsets = std::move(source.m_offsets);
-    auto own = source.m_fields.cbegin();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i % rowsBetweenChecks == 0 && cancelled()) {
-            clear();
-            return false;
+    std::atomic<bool> stopped = false;
+    runInParts(source.m_parts.size(), [&](std::size_t p) {
+        Part &part = source.m_parts[p];
+        const std::size_t end = p + 1 < source.m_parts.size() ? source.m_parts[p + 1].first : count;
+        auto own = std::lower_bound(source.m_fields.cbegin(), source.m_fields.cend(), part.first,
+                                    [](const auto &fields, std::size_t index) { return fields.first < index; });
+        for (std::size_t i = part.first; i < end; ++i) {
+            if ((i - part.first) % rowsBetweenChecks == 0 && (stopped || cancelled())) {
+                stopped = true;
+                return;
+            }
+            part.offsets.push_back(qsizetype(part.text.size()));
+            if (own != source.m_fields.cend() && own->first == i) {
+                EntrySearch::appendFolded(part.text, own->second);
+                ++own;
+            } else {
+                EntrySearch::appendFolded(part.text, HostsParser::fieldsText(source.m_lines[i]));
+            }
+            part.text += '\n';
         }
-        m_offsets.push_back(qsizetype(m_text.size()));
-        if (own != source.m_fields.cend() && own->first == i) {
-            EntrySearch::appendFolded(m_text, own->second);
-            ++own;
-        } else {
-            EntrySearch::appendFolded(m_text, HostsParser::fieldsText(source.m_lines[i]));
-        }
-        m_text += '\n';
-    }
-    m_offsets.push_back(qsizetype(m_text.size()));
+        part.offsets.push_back(qsizetype(part.text.size()));
+    });
+    if (stopped)
+        return false;
+    m_parts = std::move(source.m_parts);
     m_rowOf = std::move(source.m_rows);
     return true;
 }
@@ -133,9 +173,8 @@ void FoldedRowText::build(const DisplayRows &rows)
 
 void FoldedRowText::clear()
 {
-    // Assigned an empty one (or `{}`, an empty list), a string or vector keeps its buffer: swapped, it goes.
-    std::string().swap(m_text);
-    std::vector<qsizetype>().swap(m_offsets);
+    // Assigned an empty one (or `{}`, an empty list), a vector keeps its buffer: swapped, it goes.
+    std::vector<Part>().swap(m_parts);
     std::vector<int>().swap(m_rowOf);
     std::vector<int>().swap(m_matched);
     m_gone = 0;
@@ -165,34 +204,42 @@ void FoldedRowText::rowsRemoved(int first, int last)
 
 std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool narrowing)
 {
-    const std::string_view text(m_text);
-    const auto textOf = [&](std::size_t index) {
-        const auto start = std::size_t(m_offsets[index]);
-        return text.substr(start, std::size_t(m_offsets[index + 1]) - start);
-    };
-    std::vector<std::vector<int>> found;
+    const std::size_t parts = m_parts.size();
+    std::vector<std::vector<int>> found(parts);
     if (EntrySearch::spansFields(folded)) {
         // No row matches, and a find would run across the fields.
     } else if (narrowing && m_searched) {
-        found = inParts(m_matched.size(), true, [&](std::size_t begin, std::size_t end, std::vector<int> &out) {
-            for (std::size_t i = begin; i < end; ++i) {
+        // Each part tests the texts of its own that the previous search found (ascending, as all are).
+        std::vector<std::pair<std::size_t, std::size_t>> ranges(parts);
+        for (std::size_t p = 0; p < parts; ++p) {
+            const auto from = std::lower_bound(m_matched.cbegin(), m_matched.cend(), int(m_parts[p].first));
+            const auto to = std::lower_bound(from, m_matched.cend(), int(m_parts[p].first + m_parts[p].size()));
+            ranges[p] = {std::size_t(from - m_matched.cbegin()), std::size_t(to - m_matched.cbegin())};
+            found[p].reserve(ranges[p].second - ranges[p].first);
+        }
+        runInParts(parts, [&](std::size_t p) {
+            const Part &part = m_parts[p];
+            for (std::size_t i = ranges[p].first; i < ranges[p].second; ++i) {
                 const auto index = std::size_t(m_matched[i]);
-                if (m_rowOf[index] >= 0 && textOf(index).find(folded) != std::string_view::npos)
-                    out.push_back(int(index));
+                if (m_rowOf[index] >= 0 && part.textOf(index - part.first).find(folded) != std::string_view::npos)
+                    found[p].push_back(int(index));
             }
         });
     } else {
-        // One pass through each part of the text; each match names its text, found by walking the offsets
-        // forward, and the search goes on after that text.
-        found = inParts(m_rowOf.size(), true, [&](std::size_t begin, std::size_t end, std::vector<int> &out) {
-            const std::string_view part = text.substr(0, std::size_t(m_offsets[end]));
-            std::size_t index = begin;
-            for (std::size_t at = part.find(folded, std::size_t(m_offsets[begin])); at != std::string_view::npos;) {
-                while (std::size_t(m_offsets[index + 1]) <= at)
-                    ++index;
-                if (m_rowOf[index] >= 0)
-                    out.push_back(int(index));
-                at = part.find(folded, std::size_t(m_offsets[++index]));
+        // One pass through each part's text; each match names its text, found by walking the offsets forward,
+        // and the search goes on after that text.
+        for (std::size_t p = 0; p < parts; ++p)
+            found[p].reserve(m_parts[p].size());
+        runInParts(parts, [&](std::size_t p) {
+            const Part &part = m_parts[p];
+            const std::string_view text(part.text);
+            std::size_t local = 0;
+            for (std::size_t at = text.find(folded); at != std::string_view::npos;) {
+                while (std::size_t(part.offsets[local + 1]) <= at)
+                    ++local;
+                if (m_rowOf[part.first + local] >= 0)
+                    found[p].push_back(int(part.first + local));
+                at = text.find(folded, std::size_t(part.offsets[++local]));
             }
         });
     }

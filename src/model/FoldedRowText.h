@@ -20,6 +20,8 @@ class DisplayRows;
 // (DisplayRows::visitLinesInDocumentOrder), the order its text is read in fastest. Hostnames and nearly every
 // address are ASCII: half the memory of UTF-16.
 class FoldedRowText {
+    struct Part;
+
 public:
     // What a build reads, taken from the rows where they live: each row's line in document order, with the
     // document's text held so that the views into it stay valid whatever the store does meanwhile, and the
@@ -38,12 +40,11 @@ public:
         std::vector<QStringView> m_lines;
         // The index of a row without a line in m_text and its fields, ascending.
         std::vector<std::pair<std::size_t, QString>> m_fields;
-        // The room of the text built and its offsets.
-        std::string m_folded;
-        std::vector<qsizetype> m_offsets;
+        // The parts the text is built in, their room taken.
+        std::vector<FoldedRowText::Part> m_parts;
     };
 
-    bool isEmpty() const { return m_offsets.empty(); }
+    bool isEmpty() const { return m_parts.empty(); }
     // Builds the text of `source`, on any thread. Asks `cancelled` now and then, and gives up when it
     // answers true, leaving the text empty and returning false.
     bool build(Source source, const std::function<bool()> &cancelled);
@@ -60,10 +61,19 @@ public:
     std::vector<int> rowsContaining(std::string_view needle, bool narrowing);
 
 private:
-    std::string m_text;
-    // Where each text starts, and after the last one where the text ends; the row of each text, -1 for a row
-    // gone.
-    std::vector<qsizetype> m_offsets;
+    // The texts of consecutive rows, built and searched on a thread of their own beside the other parts'.
+    struct Part {
+        std::string text;
+        // Where each of its texts starts, and after the last one where the text ends.
+        std::vector<qsizetype> offsets;
+        // The index of its first text among all.
+        std::size_t first = 0;
+        std::size_t size() const { return offsets.empty() ? 0 : offsets.size() - 1; }
+        std::string_view textOf(std::size_t index) const;
+    };
+
+    std::vector<Part> m_parts;
+    // The row of each text, -1 for a row gone, and how many are gone.
     std::vector<int> m_rowOf;
     std::size_t m_gone = 0;
     // The texts the previous search found, ascending, and whether there was one.
