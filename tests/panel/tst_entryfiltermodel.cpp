@@ -401,6 +401,12 @@ private slots:
         QCOMPARE(list.filter.count(), 149999);
         type(u"7"_s);
         QVERIFY(list.filter.count() > 30000 && list.filter.count() < 120000);
+        // An added entry has no line: its fields are copied into the part that holds it.
+        QVERIFY(store->add(u"10.9.0.1"_s, {u"Added-host-7.test"_s}));
+        list.source.update();
+        type(u"ADDED-h"_s);
+        QCOMPARE(list.filter.count(), 1);
+        type(u"host-7"_s);
     }
 
     // A reload that changes the rows while their text is gathered drops that gathering: what shows is found
