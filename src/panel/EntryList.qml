@@ -19,6 +19,8 @@ ListView {
     property bool searchPrepared: false
     // The custom rows shown, and all of them.
     readonly property int shownCustomCount: shownCustom.count
+    // Whether the custom rows shown are still those of an earlier filter text (EntryFilterModel.searching).
+    readonly property bool searching: shownCustom.searching
     readonly property int customCount: customEntries.count
     // The padded content's height, whether or not it fits the list.
     readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin

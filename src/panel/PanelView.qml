@@ -99,7 +99,10 @@ Item {
 
         interval: 600
         onTriggered: {
-            if (list.filterText !== "")
+            // The count is told once the rows of the text typed show.
+            if (list.searching)
+                searchCountPause.restart();
+            else if (list.filterText !== "")
                 announcement.say(list.shownCustomCount === 0 && list.customCount > 0 ? qsTr("No matching entries")
                                                                                         : header.summary);
         }
