@@ -12,6 +12,15 @@
 
 namespace {
 
+// Sets the filter's text and waits until its rows are those of the text: on a long list, a key that finds
+// the rows' text not gathered yet has it gathered in the background.
+void type(EntryFilterModel &filter, const QString &text)
+{
+    filter.setFilterText(text);
+    while (filter.isSearching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Each iteration types one more character of `longer` after `shorter`, or takes it back, in turn, as
 // typing and correcting do; with `typingOnly`, taking it back is not timed.
 void keystroke(benchmark::State &state, const QString &shorter, const QString &longer, bool typingOnly = false)
@@ -21,19 +30,19 @@ void keystroke(benchmark::State &state, const QString &shorter, const QString &l
     rows.setStore(&store);
     EntryFilterModel filter;
     filter.setSourceModel(&rows);
-    filter.setFilterText(shorter);
+    type(filter, shorter);
     bool typed = false;
     for (auto _ : state) {
         if (typingOnly) {
             state.PauseTiming();
-            filter.setFilterText(shorter);
+            type(filter, shorter);
             state.ResumeTiming();
         }
         typed = typingOnly || !typed;
-        filter.setFilterText(typed ? longer : shorter);
+        type(filter, typed ? longer : shorter);
         benchmark::DoNotOptimize(filter.count());
     }
-    filter.setFilterText(longer);
+    type(filter, longer);
     state.counters["shown"] = double(filter.count());
 }
 

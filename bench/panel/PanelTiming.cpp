@@ -156,40 +156,101 @@ void timePanel(int mappings)
     const std::size_t openingPeak = peakResidentBytes();
     const std::size_t openedResident = residentBytes();
     // Typing into the search field, one key at a time, then taking the keys back: from each key to the
-    // first frame after the list was filtered again.
+    // first frame after the list was filtered again. The rows' text is gathered once the field has the
+    // focus: first a key typed as the field takes it, then, as a person clicks the field and then types, keys
+    // from 300 ms after the focus.
     resetPeakResident();
+    std::vector<double> keyAtFocus, firstKey, keystroke;
+    const auto searchField = [&] { return panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField")); };
+    const auto listFilter = [&] {
+        auto *list = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("entryList"));
+        return list ? list->property("model").value<QObject *>() : nullptr;
+    };
+    const auto filtered = [&] { return !listFilter()->property("searching").toBool(); };
     panel.toggleBeside(icon);
     QTest::qWait(200);
-    std::vector<double> firstKey, keystroke;
-    if (auto *search = panel.rootObject()->findChild<QQuickItem *>(QStringLiteral("searchField"));
-        search && search->isVisible()) {
+    if (QQuickItem *search = searchField(); search && search->isVisible() && listFilter()) {
+        // Rows that all match as they are shown change nothing on screen: the window draws a frame anyway.
+        QObject::connect(listFilter(), SIGNAL(searchingChanged()), &panel, SLOT(update()));
         search->forceActiveFocus();
+        keyAtFocus.push_back(msUntilFrames(
+            panel, [&] { QTest::keyClick(&panel, 'h'); }, filtered));
+        QTest::qWait(30);
+        msUntilFrames(
+            panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered);
+        panel.hide();
+        QTest::qWait(50);
+        panel.toggleBeside(icon);
+        QTest::qWait(200);
+        searchField()->forceActiveFocus();
+        QTest::qWait(300);
         const QByteArray typed = "host-12345";
         for (const char key : typed) {
-            (firstKey.empty() ? firstKey : keystroke).push_back(msUntilFrames(panel, [&] {
-                QTest::keyClick(&panel, key);
-            }));
+            (firstKey.empty() ? firstKey : keystroke)
+                .push_back(msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, key); }, filtered));
             QTest::qWait(30);
         }
         for (qsizetype i = 0; i < typed.size(); ++i) {
-            keystroke.push_back(msUntilFrames(panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }));
+            keystroke.push_back(msUntilFrames(
+                panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered));
             QTest::qWait(30);
         }
     }
+    const std::size_t searchPeak = peakResidentBytes();
+    const std::size_t searchResident = residentBytes();
+    // What stays once the panel has closed with the field empty, after the program has let go of what it
+    // freed.
     panel.hide();
-    QTest::qWait(50);
+    QTest::qWait(1500);
+    const std::size_t closedResident = residentBytes();
+
+    // Twenty more openings, each with a search typed and taken back: the resident memory with the panel
+    // open and a search's rows shown, and once it has closed again.
+    std::vector<double> openResident, closedAgain;
+    resetPeakResident();
+    for (int i = 0; i < 20 && listFilter(); ++i) {
+        panel.toggleBeside(icon);
+        QTest::qWait(100);
+        if (QQuickItem *search = searchField(); search && search->isVisible()) {
+            search->forceActiveFocus();
+            for (const char key : QByteArray("host-1")) {
+                msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, key); }, filtered);
+                QTest::qWait(20);
+            }
+            openResident.push_back(double(residentBytes()) / 1e6);
+            for (int back = 0; back < 6; ++back)
+                msUntilFrames(
+                    panel, [&] { QTest::keyClick(&panel, Qt::Key_Backspace); }, filtered);
+        }
+        panel.hide();
+        QTest::qWait(1200);
+        closedAgain.push_back(double(residentBytes()) / 1e6);
+    }
 
     report("open: first frame", mappings, open);
     report("open: frame with new rows", mappings, openWithRows);
     report("switch a row: its frame", mappings, toggle);
     if (!firstKey.empty()) {
+        report("search: key at the focus", mappings, keyAtFocus);
         report("search: first key's frame", mappings, firstKey);
         report("search: other keys' frames", mappings, keystroke);
     }
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: reopening", mappings,
                 double(openedResident) / 1e6, double(openingPeak) / 1e6);
     std::printf("%-28s %7d mappings: resident %.0f MB, peak %.0f MB\n", "memory: searching", mappings,
-                double(residentBytes()) / 1e6, double(peakResidentBytes()) / 1e6);
+                double(searchResident) / 1e6, double(searchPeak) / 1e6);
+    std::printf("%-28s %7d mappings: resident %.0f MB\n", "memory: closed after search", mappings,
+                double(closedResident) / 1e6);
+    if (!openResident.empty()) {
+        std::printf("%-28s %7d mappings: searching %.0f, %.0f MB (first, last; most %.0f), closed %.0f, %.0f MB "
+                    "(most %.0f), peak %.0f MB\n",
+                    "memory: 20 more openings", mappings, openResident.front(), openResident.back(),
+                    *std::max_element(openResident.begin(), openResident.end()), closedAgain.front(),
+                    closedAgain.back(), *std::max_element(closedAgain.begin(), closedAgain.end()),
+                    double(peakResidentBytes()) / 1e6);
+    }
 }
 
 } // namespace
@@ -197,6 +258,7 @@ void timePanel(int mappings)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PanelWindow::chooseRenderer(); // as the program does
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)

@@ -4,6 +4,7 @@
 #include "model/HostsStore.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 
@@ -21,5 +22,21 @@ void releaseFreedMemoryAfterLoads(HostsStore *store)
                      [store] { QTimer::singleShot(delayMs, store, [] { malloc_trim(0); }); });
 #else
     Q_UNUSED(store)
+#endif
+}
+
+void releaseFreedMemoryAfterHiding(QWindow *window)
+{
+#if defined(__GLIBC__)
+    constexpr int delayMs = 1000;
+    QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (!visible)
+            QTimer::singleShot(delayMs, window, [window] {
+                if (!window->isVisible())
+                    malloc_trim(0);
+            });
+    });
+#else
+    Q_UNUSED(window)
 #endif
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 class HostsStore;
+class QWindow;
 
 // Hands the pages that the C library keeps of freed memory back to the system a second after each load of
 // `store` has replaced its document, for as long as `store` lives.
@@ -14,3 +15,8 @@ class HostsStore;
 // in typing; trimming once after a load costs nothing while the panel is used.
 // Elsewhere this does nothing.
 void releaseFreedMemoryAfterLoads(HostsStore *store);
+
+// The same a second after `window` hides, for as long as it lives: what it freed as it closed (the search's
+// text for a long list, tens of megabytes gathered on a pool thread and searched into on every key) goes back
+// to the system instead of staying with the program until the next load.
+void releaseFreedMemoryAfterHiding(QWindow *window);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelWindow.h"
 
+#include "HeapRelease.h"
 #include "PanelPlacement.h"
 #include "controls/PanelMetrics.h"
 #include "model/HostsStore.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QScreen>
 
 #include <cmath>
@@ -29,6 +31,12 @@ void polishTree(QQuickItem *item)
         polishTree(child);
 }
 } // namespace
+
+void PanelWindow::chooseRenderer()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 PanelWindow::PanelWindow(HostsStore *store, Mode mode)
     : m_mode(mode)
@@ -68,6 +76,7 @@ PanelWindow::PanelWindow(HostsStore *store, Mode mode)
             followPanelHeight();
         }
     });
+    releaseFreedMemoryAfterHiding(this);
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(this, changed, this, &PanelWindow::checkGeometryLater);
     setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(store)}});

@@ -19,6 +19,12 @@ public:
 
     PanelWindow(HostsStore *store, Mode mode);
 
+    // Has Qt Quick draw the panel with its software renderer, unless QT_QUICK_BACKEND names another; before
+    // the first window. A panel of a few hundred points redraws its changed parts in a few milliseconds
+    // without a graphics driver, whose libraries, shader compiler and buffers held 100 MB and more of the
+    // program's memory (Mesa's llvmpipe) and took a frame three times as long to draw.
+    static void chooseRenderer();
+
     // Opens the panel next to the icon's rectangle in screen coordinates (empty when the tray does not say
     // where the icon is: the panel then opens by the pointer), or hides it when it is open.
     void toggleBeside(const QRect &iconGeometry);

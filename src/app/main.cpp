@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "HeapRelease.h"
 #include "ModuleCheck.h"
+#include "PanelWindow.h"
 #include "SessionInstance.h"
 #include "VandrellApp.h"
 #include "apply/AppIdentity.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         }
     }
 
+    PanelWindow::chooseRenderer();
     HostsStore store;
     ApplyWorkflow::attachTo(store);
     releaseFreedMemoryAfterLoads(&store);

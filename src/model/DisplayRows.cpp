@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DisplayRows.h"
 
-#include "model/HostsParser.h"
 #include "model/HostsStore.h"
 #include "model/RowChanges.h"
 #include "model/SlotHashTable.h"
@@ -165,26 +164,14 @@ DisplayRows::Texts DisplayRows::texts(int row) const
     return texts;
 }
 
-std::optional<QUtf8StringView> DisplayRows::fieldsText(int row) const
-{
-    const auto [document, slot] = sourceOf(row);
-    const std::optional<QUtf8StringView> line = document->raw(slot);
-    return line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt;
-}
-
-void DisplayRows::visitInDocumentOrder(
-    const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const
+void DisplayRows::visitLinesInDocumentOrder(
+    const std::function<void(int row, std::optional<QUtf8StringView> line)> &visit) const
 {
     if (!m_store)
         return;
     // Slots number a document's entries in the order of their lines, those added after them: placed by
     // slot, the rows come out in that order without a sort.
     const HostsDocument &current = document();
-    // The document's UTF-8 text is handed on in UTF-16, each row's in turn in one buffer.
-    QString buffer;
-    const auto visitWidened = [&](int row, std::optional<QUtf8StringView> fieldsText) {
-        visit(row, fieldsText ? std::optional(utf16Of(*fieldsText, buffer)) : std::nullopt);
-    };
     std::vector<int> rowOfSlot(std::size_t(current.slotCount()), -1);
     std::vector<int> previous;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
@@ -194,13 +181,18 @@ void DisplayRows::visitInDocumentOrder(
             rowOfSlot[m_rows[row]] = int(row);
     }
     for (Slot slot = 0; slot < rowOfSlot.size(); ++slot) {
-        if (const int row = rowOfSlot[slot]; row >= 0) {
-            const std::optional<QUtf8StringView> line = current.raw(slot);
-            visitWidened(row, line ? std::optional(HostsParser::fieldsText(*line)) : std::nullopt);
-        }
+        if (const int row = rowOfSlot[slot]; row >= 0)
+            visit(row, current.raw(slot));
     }
-    for (const int row : previous)
-        visitWidened(row, fieldsText(row));
+    for (const int row : previous) {
+        const auto [document, slot] = sourceOf(row);
+        visit(row, document->raw(slot));
+    }
+}
+
+QByteArray DisplayRows::documentText() const
+{
+    return m_store ? document().text() : QByteArray();
 }
 
 bool DisplayRows::showsEntry(int row, const QUuid &id) const

@@ -51,14 +51,15 @@ public:
     bool isEnabled(int row) const;
     bool isSystem(int row) const;
     Texts texts(int row) const;
-    // The text of a row's line from its address to its last hostname (HostsParser::fieldsText), read without
-    // splitting it; nothing for an entry added since the load, which has no line (texts() has its fields).
-    std::optional<QUtf8StringView> fieldsText(int row) const;
-    // Hands every row once to `visit`, with fieldsText(row) in UTF-16, in the order its entry stands in its document:
-    // for the entries read, the order of their lines, so that the rows' texts are read from the document
-    // front to back instead of jumping about it as the display order does. Rows still of a document being
-    // replaced come last.
-    void visitInDocumentOrder(const std::function<void(int row, std::optional<QStringView> fieldsText)> &visit) const;
+    // Hands every row once to `visit` with its line as read, nothing for an entry added since the load
+    // (texts() has its fields), in the order its entry stands in its document: for the entries read, the
+    // order of their lines, so that the rows' texts are read from the document front to back instead of
+    // jumping about it as the display order does. Rows still of a document being replaced come last.
+    void
+    visitLinesInDocumentOrder(const std::function<void(int row, std::optional<QUtf8StringView> line)> &visit) const;
+    // The UTF-8 text of the store's document, which the views of the rows' lines point into, shared: holding it
+    // keeps those views valid after the store has changed, on any thread. Empty without a store.
+    QByteArray documentText() const;
 
     // The store's reports of one edit of `list`, applied as reported; out of step with the rows, by comparing
     // them with the store's list. Reports of the other list change nothing.

@@ -37,6 +37,26 @@ void appendFolded(std::string &folded, QStringView field)
     }
 }
 
+void appendFolded(std::string &folded, QUtf8StringView field)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(field.data());
+    const qsizetype size = field.size();
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= bytes[i];
+    if (any >= 0x80) {
+        folded += stringOfUtf8(QByteArrayView(field.data(), size)).toCaseFolded().toStdString();
+        return;
+    }
+    const std::size_t at = folded.size();
+    folded.resize(at + std::size_t(size));
+    char *out = folded.data() + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = bytes[i];
+        out[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+}
+
 bool spansFields(std::string_view needle)
 {
     return needle.find_first_of(" \t\n") != std::string_view::npos;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringView>
+#include <QUtf8StringView>
 
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@ std::string needle(QStringView searchText);
 
 // Appends `field` case-folded to `folded`.
 void appendFolded(std::string &folded, QStringView field);
+void appendFolded(std::string &folded, QUtf8StringView field);
 
 // Whether `needle` holds a field separator or a line feed, which no address or hostname holds: such a needle
 // matches no entry, and cannot be found across two fields of a text that keeps them apart by those.

@@ -2,10 +2,20 @@
 #include "EntryFilterModel.h"
 
 #include "model/EntrySearch.h"
+#include "model/RowMoves.h"
+
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <numeric>
 #include <utility>
+
+namespace {
+// From this many rows a key does not wait for the rows' text to be gathered on the spot (100,000 rows take
+// about 6 ms, 1,000,000 some 60 to 110) but shows its rows once it is gathered in the background.
+constexpr int gatheredInBackgroundFrom = 50000;
+} // namespace
 
 EntryFilterModel::EntryFilterModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -13,6 +23,15 @@ EntryFilterModel::EntryFilterModel(QObject *parent)
     connect(this, &QAbstractItemModel::rowsInserted, this, &EntryFilterModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &EntryFilterModel::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &EntryFilterModel::countChanged);
+    m_gatherLater.setSingleShot(true);
+    connect(&m_gatherLater, &QTimer::timeout, this, &EntryFilterModel::gatherRowText);
+}
+
+EntryFilterModel::~EntryFilterModel()
+{
+    // A gathering under way stops early; it holds what it reads.
+    if (m_gathering)
+        m_gathering->cancel();
 }
 
 void EntryFilterModel::setSourceModel(EntryListModel *source)
@@ -66,10 +85,98 @@ void EntryFilterModel::setFilterText(const QString &text)
     std::string needle = EntrySearch::needle(text);
     if (needle != m_needle) {
         const std::string previous = std::exchange(m_needle, std::move(needle));
-        // A longer text can only match rows the shorter one matched: only the rows shown need testing.
-        refilter(!previous.empty() && m_needle.find(previous) != std::string::npos);
+        if (needsRowTextGathered()) {
+            gatherRowText();
+            setSearching(true);
+        } else {
+            // A longer text can only match rows the shorter one matched: only the rows shown, when they are
+            // those of the shorter one, need testing.
+            refilter(!m_searching && !previous.empty() && m_needle.find(previous) != std::string::npos);
+            setSearching(false);
+        }
     }
     emit filterTextChanged();
+}
+
+void EntryFilterModel::setPrepared(bool prepared)
+{
+    if (m_prepared == prepared)
+        return;
+    m_prepared = prepared;
+    if (m_prepared)
+        gatherRowText();
+    else if (m_needle.empty())
+        dropRowText();
+    emit preparedChanged();
+}
+
+bool EntryFilterModel::needsRowTextGathered() const
+{
+    return m_source && !m_needle.empty() && m_rowText.isEmpty() &&
+           (m_gathering || m_source->rowCount() >= gatheredInBackgroundFrom);
+}
+
+void EntryFilterModel::gatherRowText()
+{
+    m_gatherLater.stop();
+    if (!m_source || !m_rowText.isEmpty() || m_gathering)
+        return;
+    using Text = std::shared_ptr<FoldedRowText>;
+    auto promise = std::make_shared<QPromise<Text>>();
+    m_gathering = new QFutureWatcher<Text>(this);
+    connect(m_gathering, &QFutureWatcherBase::finished, this, &EntryFilterModel::rowTextGathered);
+    m_gathering->setFuture(promise->future());
+    promise->start();
+    // The snapshot is taken here, where the rows live; the text is folded from it on a pool thread.
+    auto source = std::make_shared<FoldedRowText::Source>(m_source->rows());
+    QThreadPool::globalInstance()->start([promise, source] {
+        auto text = std::make_shared<FoldedRowText>();
+        if (text->build(std::move(*source), [&] { return promise->isCanceled(); }))
+            promise->addResult(std::move(text));
+        promise->finish();
+    });
+}
+
+void EntryFilterModel::rowTextGathered()
+{
+    const QFuture<std::shared_ptr<FoldedRowText>> gathered = m_gathering->future();
+    // Deleted later: this runs in its signal.
+    m_gathering->deleteLater();
+    m_gathering = nullptr;
+    if (gathered.resultCount() == 0)
+        return;
+    m_rowText = std::move(*gathered.result());
+    if (m_searching) {
+        refilter(false);
+        setSearching(false);
+    }
+}
+
+void EntryFilterModel::rowsChanged()
+{
+    dropRowText();
+    if (m_prepared || m_searching)
+        m_gatherLater.start();
+}
+
+void EntryFilterModel::dropRowText()
+{
+    m_gatherLater.stop();
+    m_rowText.clear();
+    if (m_gathering) {
+        disconnect(m_gathering, nullptr, this, nullptr);
+        m_gathering->cancel();
+        m_gathering->deleteLater();
+        m_gathering = nullptr;
+    }
+}
+
+void EntryFilterModel::setSearching(bool searching)
+{
+    if (m_searching == searching)
+        return;
+    m_searching = searching;
+    emit searchingChanged();
 }
 
 int EntryFilterModel::rowCount(const QModelIndex &parent) const
@@ -113,9 +220,13 @@ std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
 
 void EntryFilterModel::rebuild()
 {
-    m_rowText.clear();
+    // Rows replaced at once are filtered at once, as they are shown.
+    dropRowText();
     m_mapped = !m_needle.empty();
     m_rows = m_mapped ? matchingRows() : std::vector<int>();
+    setSearching(false);
+    if (m_prepared)
+        m_gatherLater.start();
 }
 
 void EntryFilterModel::refilter(bool narrowing)
@@ -168,8 +279,9 @@ void EntryFilterModel::refilter(bool narrowing)
     // Without a text every row shows: the list of them is no longer needed.
     if (m_needle.empty()) {
         m_mapped = false;
-        m_rows = {};
-        m_rowText.clear();
+        std::vector<int>().swap(m_rows);
+        if (!m_prepared)
+            dropRowText();
     }
 }
 
@@ -180,7 +292,7 @@ int EntryFilterModel::lowerBound(int sourceRow) const
 
 void EntryFilterModel::sourceRowsInserted(int first, int last)
 {
-    m_rowText.clear();
+    rowsChanged();
     if (!m_mapped) {
         endInsertRows();
         return;
@@ -217,7 +329,10 @@ void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsRemoved(int first, int last)
 {
-    m_rowText.clear();
+    if (m_gathering)
+        rowsChanged();
+    else
+        m_rowText.rowsRemoved(first, last);
     if (m_mapped) {
         const int removed = last - first + 1;
         const auto from = m_rows.begin() + lowerBound(first);
@@ -247,21 +362,14 @@ void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destina
 
 void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 {
-    m_rowText.clear();
+    // A switched row moves: its text is the same, at another row. A gathering under way read the rows before.
+    if (m_gathering)
+        rowsChanged();
+    else
+        m_rowText.rowsMoved(first, last, destination);
     if (m_mapped) {
-        const int moved = last - first + 1;
-        // Where each source row stands after the move.
-        const auto movedTo = [&](int row) {
-            if (row >= first && row <= last)
-                return row - first + (destination > last ? destination - moved : destination);
-            if (destination > last && row > last && row < destination)
-                return row - moved;
-            if (destination < first && row >= destination && row < first)
-                return row + moved;
-            return row;
-        };
         for (int &row : m_rows)
-            row = movedTo(row);
+            row = RowMoves::movedTo(row, first, last, destination);
         std::sort(m_rows.begin(), m_rows.end());
     }
     if (m_moving)
@@ -272,7 +380,6 @@ void EntryFilterModel::sourceRowsMoved(int first, int last, int destination)
 void EntryFilterModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                          const QList<int> &roles)
 {
-    m_rowText.clear();
     const int first = m_mapped ? lowerBound(topLeft.row()) : topLeft.row();
     const int last = m_mapped ? lowerBound(bottomRight.row() + 1) - 1 : bottomRight.row();
     if (last >= first)

@@ -5,9 +5,12 @@
 #include "model/FoldedRowText.h"
 
 #include <QAbstractListModel>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,20 @@
 // are; with one it shows the matching rows in the source's order and passes on their insertions,
 // removals, moves and changes. Which rows show is decided anew only when the text changes, so a row
 // switched while filtered stays where the user sees it; rows the source inserts are tested as they come.
+//
+// A text is searched for in the rows' text, folded as the search compares it (FoldedRowText). For a long
+// list that text is gathered on another thread, from a snapshot of the rows, so that no key waits for it:
+// while `prepared` it is gathered as soon as the rows change, ahead of the first key; a key that comes
+// before it is ready leaves the rows shown as they are (`searching`) until it is, and then the rows of the
+// text typed by then show. A gathering the rows have changed under is dropped, never shown.
 class EntryFilterModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(EntryListModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool prepared READ isPrepared WRITE setPrepared NOTIFY preparedChanged)
+    Q_PROPERTY(bool searching READ isSearching NOTIFY searchingChanged)
 public:
     explicit EntryFilterModel(QObject *parent = nullptr);
 
@@ -33,6 +44,16 @@ public:
     Q_SIGNAL void filterTextChanged();
     int count() const { return rowCount(); }
     Q_SIGNAL void countChanged();
+    // Whether the rows' text is kept ready for a search, gathered again in the background whenever the rows
+    // change; when not, it is gathered on the first key and dropped once the filter text is empty.
+    bool isPrepared() const { return m_prepared; }
+    void setPrepared(bool prepared);
+    Q_SIGNAL void preparedChanged();
+    // Whether the rows shown are still those of an earlier filter text, while the rows' text is gathered.
+    bool isSearching() const { return m_searching; }
+    Q_SIGNAL void searchingChanged();
+
+    ~EntryFilterModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -52,6 +73,17 @@ private:
     // The first mapped row at or after `sourceRow`.
     int lowerBound(int sourceRow) const;
 
+    // Whether the rows' text must be gathered before a search, and would take long enough to be gathered
+    // in the background.
+    bool needsRowTextGathered() const;
+    // Starts gathering the rows' text in the background, unless it is ready or being gathered.
+    void gatherRowText();
+    void rowTextGathered();
+    // Drops the rows' text and any gathering of it, since the rows changed; gathers it again if need be.
+    void rowsChanged();
+    void dropRowText();
+    void setSearching(bool searching);
+
     void sourceRowsInserted(int first, int last);
     void sourceRowsAboutToBeRemoved(int first, int last);
     void sourceRowsRemoved(int first, int last);
@@ -63,8 +95,15 @@ private:
     QString m_filterText;
     // The filter text as it is looked for (EntrySearch::needle); empty: every row shows.
     std::string m_needle;
-    // The rows' text for searching, built when the filter text changes and dropped when the rows do.
+    // The rows' text for searching, built when the filter text changes or ahead of it, and dropped when the
+    // rows change place; a changed row shows the same line (its state or, after a reload, its id changed).
     FoldedRowText m_rowText;
+    // The gathering of the rows' text under way, if any.
+    QFutureWatcher<std::shared_ptr<FoldedRowText>> *m_gathering = nullptr;
+    // Gathers the text again once the rows have changed, after the whole change (a reload is many).
+    QTimer m_gatherLater;
+    bool m_prepared = false;
+    bool m_searching = false;
     // Whether the rows shown are those of m_rows, the source rows ascending, rather than all of them.
     bool m_mapped = false;
     std::vector<int> m_rows;

@@ -15,8 +15,12 @@ ListView {
     required property bool systemExpanded
     // Shows only the rows whose hostnames or address contain this text; empty: every row.
     property string filterText
+    // Whether the rows' text for a search is kept ready (EntryFilterModel.prepared).
+    property bool searchPrepared: false
     // The custom rows shown, and all of them.
     readonly property int shownCustomCount: shownCustom.count
+    // Whether the custom rows shown are still those of an earlier filter text (EntryFilterModel.searching).
+    readonly property bool searching: shownCustom.searching
     readonly property int customCount: customEntries.count
     // The padded content's height, whether or not it fits the list.
     readonly property real measuredHeight: root.contentHeight + root.topMargin + root.bottomMargin
@@ -117,6 +121,7 @@ ListView {
 
         sourceModel: customEntries
         filterText: root.filterText
+        prepared: root.searchPrepared
     }
 
     // Rows ask; the list stages the change in the store. Only the current row is a stop of the Tab

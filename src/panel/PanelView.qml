@@ -99,7 +99,10 @@ Item {
 
         interval: 600
         onTriggered: {
-            if (list.filterText !== "")
+            // The count is told once the rows of the text typed show.
+            if (list.searching)
+                searchCountPause.restart();
+            else if (list.filterText !== "")
                 announcement.say(list.shownCustomCount === 0 && list.customCount > 0 ? qsTr("No matching entries")
                                                                                         : header.summary);
         }
@@ -175,6 +178,9 @@ Item {
             store: root.store
             systemExpanded: root.systemExpanded
             filterText: searchField.text
+            // A search is near while the open panel's field has the focus or a text: the rows' text is
+            // gathered ahead of the first key, and dropped once the panel closes with the field empty.
+            searchPrepared: (root.Window.window?.visible ?? false) && (searchField.fieldFocused || searchField.text !== "")
             onSystemToggleRequested: root.systemExpanded = !root.systemExpanded
             onEntryRemoved: name => announcement.say(qsTr("%1 removed").arg(name))
         }

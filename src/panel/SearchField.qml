@@ -13,6 +13,7 @@ Item {
     property string matchSummary
     // The field, a stop in the panel's Tab order.
     readonly property Item fieldStop: field
+    readonly property bool fieldFocused: field.activeFocus
 
     function focusField() {
         field.forceActiveFocus();

@@ -251,10 +251,12 @@ private slots:
         QCOMPARE(b.hostnames.size(), 2);
         QCOMPARE(b.hostnames[1], u"b2.test");
         QStringList visited;
-        rows.visitInDocumentOrder([&](int row, std::optional<QStringView> fieldsText) {
-            visited << QString::number(row) + u' ' + fieldsText.value_or(u"(added)").toString();
+        rows.visitLinesInDocumentOrder([&](int row, std::optional<QUtf8StringView> line) {
+            visited << QString::number(row) + u' ' + (line ? line->toString() : u"(added)"_s);
         });
         QCOMPARE(visited, (QStringList{u"1 10.0.0.2 b.test  b2.test"_s, u"0 10.0.0.1\ta.test"_s, u"2 (added)"_s}));
+        // The lines are views into the document's text, which the rows hand out to be held.
+        QVERIFY(rows.documentText().isSharedWith(store->document().text()));
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,6 +40,21 @@ QList<QUuid> rowIds(const QAbstractItemModel &model)
     QList<QUuid> ids;
     for (int row = 0; row < model.rowCount(); ++row)
         ids << model.data(model.index(row, 0), EntryListModel::EntryIdRole).toUuid();
+    return ids;
+}
+
+// The ids of the rows of `source` whose address or one of whose hostnames contains `text`, ignoring case.
+QList<QUuid> matchingIds(const QAbstractItemModel &source, const QString &text)
+{
+    QList<QUuid> ids;
+    for (int row = 0; row < source.rowCount(); ++row) {
+        const QModelIndex index = source.index(row, 0);
+        const QStringList fields = source.data(index, EntryListModel::HostnamesRole).toStringList()
+                                   << source.data(index, EntryListModel::IpRole).toString();
+        if (std::any_of(fields.begin(), fields.end(),
+                        [&](const QString &field) { return field.contains(text, Qt::CaseInsensitive); }))
+            ids << source.data(index, EntryListModel::EntryIdRole).toUuid();
+    }
     return ids;
 }
 
@@ -210,14 +227,21 @@ private slots:
     void randomEditsKeepTheMatchingRows_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("a few rows") << u"7"_s;
-        QTest::newRow("most rows") << u"host"_s;
-        QTest::newRow("every row") << QString();
+        QTest::addColumn<bool>("prepared");
+        for (const bool prepared : {false, true}) {
+            const char *const how = prepared ? ", the rows' text gathered in the background" : "";
+            QTest::addRow("a few rows%s", how) << u"7"_s << prepared;
+            QTest::addRow("most rows%s", how) << u"host"_s << prepared;
+            QTest::addRow("every row%s", how) << QString() << prepared;
+        }
     }
 
+    // Prepared, the steps come while a gathering is under way or not, as the thread pool goes: the rows
+    // shown are those of the list and the text whenever the filter is not searching, and it ends searching.
     void randomEditsKeepTheMatchingRows()
     {
         QFETCH(QString, text);
+        QFETCH(bool, prepared);
         QByteArray content;
         for (int i = 0; i < 300; ++i)
             content += QByteArray(i % 3 ? "" : "# ") + "10.1." + QByteArray::number(i / 256) + "." +
@@ -225,6 +249,7 @@ private slots:
         StoreFixture fixture(content);
         const auto store = fixture.makeStore();
         FilteredList list(*store, EntryListModel::Kind::Custom, text);
+        list.filter.setPrepared(prepared);
         QRandomGenerator random(20261218);
 
         const auto expected = [&] {
@@ -269,8 +294,145 @@ private slots:
                 break;
             }
             list.source.update();
-            QVERIFY2(rowIds(list.filter) == expected(), qPrintable(u"step %1, text \"%2\""_s.arg(step).arg(text)));
+            if (prepared && random.bounded(2))
+                QTRY_VERIFY(!list.filter.isSearching());
+            if (!list.filter.isSearching())
+                QVERIFY2(rowIds(list.filter) == expected(), qPrintable(u"step %1, text \"%2\""_s.arg(step).arg(text)));
         }
+        QTRY_VERIFY(!list.filter.isSearching());
+        QCOMPARE(rowIds(list.filter), expected());
+    }
+
+    // The rows' text gathered in the background finds what the one gathered on the key finds: lines with
+    // comments, switched off, beyond ASCII, of another letter case, and added entries, which have no line.
+    void gatheredTextFindsTheSameRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList texts{u"h"_s,   u"HOST-1"_s, u"st-2"_s, u"10.0."_s, u"%\u00e9"_s,
+                                u"eth"_s, u"added"_s,  u"#"_s,    u"zulu"_s,  QString()};
+        for (const QString &text : texts)
+            QTest::newRow(text.isEmpty() ? "(empty)" : text.toUtf8().constData()) << text;
+    }
+
+    void gatheredTextFindsTheSameRows()
+    {
+        QFETCH(QString, text);
+        QByteArray content;
+        for (int i = 0; i < 2000; ++i) {
+            content += (i % 7 ? "" : "# ") + QByteArray("10.0.") + QByteArray::number(i / 256) + '.' +
+                       QByteArray::number(i % 256) + (i % 11 ? "" : "%\xc3\x89th0") + (i % 2 ? "\tHost-" : " host-") +
+                       QByteArray::number(i) + ".test" + (i % 5 ? "" : " # a comment: host") + '\n';
+        }
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        QVERIFY(store->add(u"10.9.0.1"_s, {u"Added.test"_s, u"ADDED-too.test"_s}));
+        FilteredList onTheKey(*store, EntryListModel::Kind::Custom, text);
+        FilteredList gathered(*store, EntryListModel::Kind::Custom, QString());
+        gathered.filter.setPrepared(true);
+        // A first key waits for the gathering; the text it leaves ready answers the next one at once.
+        gathered.filter.setFilterText(u"x"_s);
+        QTRY_VERIFY(!gathered.filter.isSearching());
+        gathered.filter.setFilterText(text);
+        QVERIFY(!gathered.filter.isSearching());
+        QCOMPARE(rowIds(gathered.filter), rowIds(onTheKey.filter));
+        QVERIFY(text.isEmpty() || onTheKey.filter.count() < onTheKey.source.count());
+    }
+
+    // A key that comes while the rows' text is gathered leaves the rows shown as they are, and then shows
+    // those of the text typed by then; keys on a long list gather it in the background themselves.
+    void keysWhileTheTextIsGathered_data()
+    {
+        QTest::addColumn<int>("mappings");
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("prepared") << 300 << true;
+        QTest::newRow("a long list, on the key") << 60000 << false;
+    }
+
+    void keysWhileTheTextIsGathered()
+    {
+        QFETCH(int, mappings);
+        QFETCH(bool, prepared);
+        QByteArray content;
+        for (int i = 0; i < mappings; ++i)
+            content += "10.3." + QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + " host-" +
+                       QByteArray::number(i) + ".test\n";
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        FilteredList list(*store, EntryListModel::Kind::Custom, QString());
+        list.filter.setPrepared(prepared);
+        QSignalSpy searching(&list.filter, &EntryFilterModel::searchingChanged);
+        list.filter.setFilterText(u"host-1"_s);
+        QVERIFY(list.filter.isSearching());
+        QCOMPARE(list.filter.count(), mappings);
+        list.filter.setFilterText(u"host-12"_s);
+        QVERIFY(list.filter.isSearching());
+        QTRY_VERIFY(!list.filter.isSearching());
+        QCOMPARE(searching.size(), 2);
+        QCOMPARE(rowIds(list.filter), matchingIds(list.source, u"host-12"_s));
+        QVERIFY(list.filter.count() > 0 && list.filter.count() < mappings);
+    }
+
+    // A long list is searched in parts at once: narrowing, widening, every row and about half of them, after
+    // rows were switched (moved) and removed.
+    void longListSearchedInParts()
+    {
+        QByteArray content;
+        for (int i = 0; i < 150000; ++i)
+            content += "10.5." + QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + " host-" +
+                       QByteArray::number(i) + ".test\n";
+        StoreFixture fixture(content);
+        const auto store = fixture.makeStore();
+        FilteredList list(*store, EntryListModel::Kind::Custom, QString());
+        list.filter.setPrepared(true);
+        QTRY_VERIFY(!list.filter.isSearching());
+        const auto type = [&](const QString &text) {
+            list.filter.setFilterText(text);
+            QTRY_VERIFY(!list.filter.isSearching());
+            QCOMPARE(rowIds(list.filter), matchingIds(list.source, text));
+        };
+        type(u"host-"_s);
+        QCOMPARE(list.filter.count(), 150000);
+        type(u"host-1"_s);
+        store->toggle(entryNamed(*store, u"host-1.test"_s).id);
+        store->remove(entryNamed(*store, u"host-10.test"_s).id);
+        list.source.update();
+        type(u"host-12"_s);
+        type(u"host-"_s);
+        QCOMPARE(list.filter.count(), 149999);
+        type(u"7"_s);
+        QVERIFY(list.filter.count() > 30000 && list.filter.count() < 120000);
+        // An added entry has no line: its fields are copied into the part that holds it.
+        QVERIFY(store->add(u"10.9.0.1"_s, {u"Added-host-7.test"_s}));
+        list.source.update();
+        type(u"ADDED-h"_s);
+        QCOMPARE(list.filter.count(), 1);
+        type(u"host-7"_s);
+    }
+
+    // A reload that changes the rows while their text is gathered drops that gathering: what shows is found
+    // in the new rows, and nothing of the old ones comes later.
+    void reloadWhileTheTextIsGathered()
+    {
+        const auto file = [](const char *name, int count) {
+            QByteArray content;
+            for (int i = 0; i < count; ++i)
+                content += "10.4.0." + QByteArray::number(i % 256) + ' ' + name + QByteArray::number(i) + ".test\n";
+            return content;
+        };
+        StoreFixture fixture(file("old-", 400));
+        const auto store = fixture.makeStore();
+        FilteredList list(*store, EntryListModel::Kind::Custom, QString());
+        list.filter.setPrepared(true);
+        list.filter.setFilterText(u"-1"_s);
+        QVERIFY(list.filter.isSearching());
+        QVERIFY(fixture.write(file("new-", 300)));
+        store->load();
+        QTRY_VERIFY(!list.filter.isSearching());
+        FilteredList onTheKey(*store, EntryListModel::Kind::Custom, u"-1"_s);
+        QCOMPARE(rowIds(list.filter), rowIds(onTheKey.filter));
+        QTest::qWait(100);
+        QCOMPARE(rowIds(list.filter), rowIds(onTheKey.filter));
+        QVERIFY(shownRows(list.filter).first().startsWith(u"new-"_s));
     }
 };
 
