@@ -13,7 +13,8 @@
 
 namespace {
 // From this many rows a key does not wait for the rows' text to be gathered on the spot (100,000 rows take
-// about 6 ms, 1,000,000 some 60 to 110) but shows its rows once it is gathered in the background.
+// about 6 ms, 1,000,000 some 60 to 110) but shows its rows once it is gathered in the background; a key on a
+// shorter list is answered at once, as it comes.
 constexpr int gatheredInBackgroundFrom = 50000;
 } // namespace
 
@@ -112,8 +113,7 @@ void EntryFilterModel::setPrepared(bool prepared)
 
 bool EntryFilterModel::needsRowTextGathered() const
 {
-    return m_source && !m_needle.empty() && m_rowText.isEmpty() &&
-           (m_gathering || m_source->rowCount() >= gatheredInBackgroundFrom);
+    return m_source && !m_needle.empty() && m_rowText.isEmpty() && m_source->rowCount() >= gatheredInBackgroundFrom;
 }
 
 void EntryFilterModel::gatherRowText()
@@ -213,8 +213,11 @@ std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
         std::iota(rows.begin(), rows.end(), 0);
         return rows;
     }
-    if (m_rowText.isEmpty())
+    if (m_rowText.isEmpty()) {
+        // Gathered here at once, for a short list or rows replaced at once: a gathering under way is not waited for.
+        dropRowText();
         m_rowText.build(m_source->rows());
+    }
     return m_rowText.rowsContaining(m_needle, narrowing);
 }
 

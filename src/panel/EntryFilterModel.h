@@ -22,9 +22,9 @@
 //
 // A text is searched for in the rows' text, folded as the search compares it (FoldedRowText). For a long
 // list that text is gathered on another thread, from a snapshot of the rows, so that no key waits for it:
-// while `prepared` it is gathered as soon as the rows change, ahead of the first key; a key that comes
-// before it is ready leaves the rows shown as they are (`searching`) until it is, and then the rows of the
-// text typed by then show. A gathering the rows have changed under is dropped, never shown.
+// while `prepared` it is gathered as soon as the rows change, ahead of the first key; a key on a long list
+// that comes before it is ready leaves the rows shown as they are (`searching`) until it is, and then the rows
+// of the text typed by then show. A gathering the rows have changed under is dropped, never shown.
 class EntryFilterModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -236,8 +236,9 @@ private slots:
         }
     }
 
-    // Prepared, the steps come while a gathering is under way or not, as the thread pool goes: the rows
-    // shown are those of the list and the text whenever the filter is not searching, and it ends searching.
+    // Prepared, the rows' text is gathered in the background as the rows change, and the steps come while a
+    // gathering is under way or after it has come, as the thread pool goes: the rows shown are always those
+    // of the list and the text (on a short list a key is answered at once).
     void randomEditsKeepTheMatchingRows()
     {
         QFETCH(QString, text);
@@ -295,16 +296,14 @@ private slots:
             }
             list.source.update();
             if (prepared && random.bounded(2))
-                QTRY_VERIFY(!list.filter.isSearching());
-            if (!list.filter.isSearching())
-                QVERIFY2(rowIds(list.filter) == expected(), qPrintable(u"step %1, text \"%2\""_s.arg(step).arg(text)));
+                QTest::qWait(int(random.bounded(3)));
+            QVERIFY(!list.filter.isSearching());
+            QVERIFY2(rowIds(list.filter) == expected(), qPrintable(u"step %1, text \"%2\""_s.arg(step).arg(text)));
         }
-        QTRY_VERIFY(!list.filter.isSearching());
-        QCOMPARE(rowIds(list.filter), expected());
     }
 
-    // The rows' text gathered in the background finds what the one gathered on the key finds: lines with
-    // comments, switched off, beyond ASCII, of another letter case, and added entries, which have no line.
+    // The rows' text gathered in the background finds what the rule finds: lines with comments, switched off,
+    // beyond ASCII, of another letter case, and added entries, which have no line.
     void gatheredTextFindsTheSameRows_data()
     {
         QTest::addColumn<QString>("text");
@@ -318,7 +317,7 @@ private slots:
     {
         QFETCH(QString, text);
         QByteArray content;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 50000; ++i) {
             content += (i % 7 ? "" : "# ") + QByteArray("10.0.") + QByteArray::number(i / 256) + '.' +
                        QByteArray::number(i % 256) + (i % 11 ? "" : "%\xc3\x89th0") + (i % 2 ? "\tHost-" : " host-") +
                        QByteArray::number(i) + ".test" + (i % 5 ? "" : " # a comment: host") + '\n';
@@ -326,7 +325,6 @@ private slots:
         StoreFixture fixture(content);
         const auto store = fixture.makeStore();
         QVERIFY(store->add(u"10.9.0.1"_s, {u"Added.test"_s, u"ADDED-too.test"_s}));
-        FilteredList onTheKey(*store, EntryListModel::Kind::Custom, text);
         FilteredList gathered(*store, EntryListModel::Kind::Custom, QString());
         gathered.filter.setPrepared(true);
         // A first key waits for the gathering; the text it leaves ready answers the next one at once.
@@ -334,18 +332,19 @@ private slots:
         QTRY_VERIFY(!gathered.filter.isSearching());
         gathered.filter.setFilterText(text);
         QVERIFY(!gathered.filter.isSearching());
-        QCOMPARE(rowIds(gathered.filter), rowIds(onTheKey.filter));
-        QVERIFY(text.isEmpty() || onTheKey.filter.count() < onTheKey.source.count());
+        const QList<QUuid> expected = text.isEmpty() ? rowIds(gathered.source) : matchingIds(gathered.source, text);
+        QCOMPARE(rowIds(gathered.filter), expected);
+        QVERIFY(text.isEmpty() || expected.size() < gathered.source.count());
     }
 
-    // A key that comes while the rows' text is gathered leaves the rows shown as they are, and then shows
-    // those of the text typed by then; keys on a long list gather it in the background themselves.
+    // On a long list a key that comes while the rows' text is gathered leaves the rows shown as they are, and
+    // then shows those of the text typed by then; without a gathering under way the key starts one.
     void keysWhileTheTextIsGathered_data()
     {
         QTest::addColumn<int>("mappings");
         QTest::addColumn<bool>("prepared");
-        QTest::newRow("prepared") << 300 << true;
-        QTest::newRow("a long list, on the key") << 60000 << false;
+        QTest::newRow("prepared") << 60000 << true;
+        QTest::newRow("on the key") << 60000 << false;
     }
 
     void keysWhileTheTextIsGathered()
@@ -419,19 +418,19 @@ private slots:
                 content += "10.4.0." + QByteArray::number(i % 256) + ' ' + name + QByteArray::number(i) + ".test\n";
             return content;
         };
-        StoreFixture fixture(file("old-", 400));
+        StoreFixture fixture(file("old-", 60000));
         const auto store = fixture.makeStore();
         FilteredList list(*store, EntryListModel::Kind::Custom, QString());
         list.filter.setPrepared(true);
         list.filter.setFilterText(u"-1"_s);
         QVERIFY(list.filter.isSearching());
-        QVERIFY(fixture.write(file("new-", 300)));
+        QVERIFY(fixture.write(file("new-", 55000)));
         store->load();
         QTRY_VERIFY(!list.filter.isSearching());
-        FilteredList onTheKey(*store, EntryListModel::Kind::Custom, u"-1"_s);
-        QCOMPARE(rowIds(list.filter), rowIds(onTheKey.filter));
+        const QList<QUuid> expected = matchingIds(list.source, u"-1"_s);
+        QCOMPARE(rowIds(list.filter), expected);
         QTest::qWait(100);
-        QCOMPARE(rowIds(list.filter), rowIds(onTheKey.filter));
+        QCOMPARE(rowIds(list.filter), expected);
         QVERIFY(shownRows(list.filter).first().startsWith(u"new-"_s));
     }
 };
