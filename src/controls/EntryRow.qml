@@ -28,6 +28,18 @@ FocusScope {
     readonly property string accessibleLabel: root.hostnames.join(", ") + ", " + root.ip + (root.isSystem ? qsTr(", system entry, locked") : "")
     readonly property string accessibleHint: root.isSystem ? "" : qsTr("Toggles this entry on or off.")
 
+    // Whether the row animates a change of its state. A list that reuses the items of rows gone for the
+    // rows that come hands an item another entry while it is in its pool: that item shows the entry it
+    // was given as it is, not as a switch of the one it showed before, and at its full opacity, also when
+    // it went out fading.
+    property bool animates: true
+    readonly property real restingOpacity: root.isSystem ? 0.75 : 1
+    ListView.onPooled: root.animates = false
+    ListView.onReused: {
+        root.opacity = Qt.binding(() => root.restingOpacity);
+        root.animates = true;
+    }
+
     signal toggleRequested
     signal removeRequested
 
@@ -72,7 +84,7 @@ FocusScope {
     Accessible.name: root.accessibleLabel
     // Rows of a collapsed section are out of the tree.
     Accessible.ignored: !root.visible
-    opacity: root.isSystem ? 0.75 : 1
+    opacity: root.restingOpacity
 
     HoverHandler {
         id: hover
@@ -155,6 +167,7 @@ FocusScope {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 on: root.isEnabled
+                animates: root.animates
             }
 
             // The name line above the address line. Their heights come from the texts themselves rather
@@ -189,6 +202,8 @@ FocusScope {
                         color: root.isEnabled ? Theme.primaryLabel : Theme.secondaryLabel
 
                         Behavior on color  {
+                            enabled: root.animates
+
                             Spring {
                                 response: 0.15
                             }

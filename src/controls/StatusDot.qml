@@ -9,6 +9,8 @@ Item {
     id: root
 
     property bool on: true
+    // Whether a change of `on` cross-fades; when not, the dot takes its new look at once.
+    property bool animates: true
 
     implicitWidth: Theme.scaled(12)
     implicitHeight: Theme.scaled(12)
@@ -23,6 +25,8 @@ Item {
         opacity: root.on ? 1 : 0
 
         Behavior on opacity {
+            enabled: root.animates
+
             Spring {
                 response: 0.15
             }
@@ -58,6 +62,7 @@ Item {
     Rectangle {
         id: filled
 
+        objectName: "onMark"
         anchors.centerIn: parent
         width: Theme.scaled(9)
         height: width
@@ -80,6 +85,8 @@ Item {
         }
 
         Behavior on opacity {
+            enabled: root.animates
+
             Spring {
                 response: 0.15
             }
@@ -89,6 +96,7 @@ Item {
     Rectangle {
         id: ring
 
+        objectName: "offMark"
         anchors.centerIn: parent
         width: Theme.scaled(9)
         height: width
@@ -100,6 +108,8 @@ Item {
         opacity: root.on ? 0 : 1
 
         Behavior on opacity {
+            enabled: root.animates
+
             Spring {
                 response: 0.15
             }

@@ -36,6 +36,9 @@ ListView {
     spacing: Theme.rowSpacing
     clip: true
     keyNavigationEnabled: true
+    // Rows that go hand their items to the rows that come: a search that replaces the rows in view makes
+    // no new ones once the list has items to spare.
+    reuseItems: true
     // The current row follows the keyboard only; the pointer never moves it.
     highlightFollowsCurrentItem: false
     // While the keyboard is in the list it stays on the current row, also when that row changes or goes.
