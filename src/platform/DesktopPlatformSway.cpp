@@ -27,7 +27,8 @@ constexpr qint64 answerKeptMs = 2000;
 
 QString swaySocket()
 {
-    if (!qGuiApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
     return qEnvironmentVariable("SWAYSOCK");
 }

@@ -45,7 +45,8 @@ const wl_registry_listener registryListener = {announced, withdrawn};
 
 QPlatformNativeInterface *waylandNativeInterface()
 {
-    if (!qGuiApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return nullptr;
     return QGuiApplication::platformNativeInterface();
 }

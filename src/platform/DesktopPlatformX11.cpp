@@ -34,10 +34,12 @@ template<typename Reply> ReplyPointer<Reply> owned(Reply *reply)
     return ReplyPointer<Reply>(reply, &std::free);
 }
 
-// The offscreen platform answers as an X11 application too, without a connection.
+// The offscreen platform answers as an X11 application too, without a connection. Without a GUI application
+// (a QCoreApplication) there is none either: qGuiApp would cast the core application to one.
 xcb_connection_t *x11Connection()
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
