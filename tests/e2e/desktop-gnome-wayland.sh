@@ -136,7 +136,9 @@ gnome_wayland_host() {
     mutter_input doubleclick "$icon_x" "$icon_y"
     wait_for 100 find_panel >/dev/null || fail "a double click on the icon did not open the panel on XWayland"
     panel=$(find_panel)
-    settle_on 100 5 geometry "$panel"
+    settle_on "the panel" 100 5 geometry "$panel"
+    # The frame of the geometry it rests at is drawn a little later.
+    sleep 0.3
     shoot_gnome panel-open
     check_panel_gnome_wayland "opened with a double click"
     set -- $(geometry "$panel")
@@ -151,7 +153,8 @@ gnome_wayland_host() {
     mutter_input key Return
     wait_for 50 sh -c "[ \$(xwininfo -id $panel | awk '/Height:/ {print \$NF}') -gt $4 ]" ||
         fail "the panel did not grow when the entry was staged"
-    settle_on 100 5 geometry "$panel"
+    settle_on "the panel" 100 5 geometry "$panel"
+    sleep 0.3
     shoot_gnome staged
     check_panel_gnome_wayland "with the apply bar"
     set -- $opened $(geometry "$panel")
@@ -199,4 +202,3 @@ gnome_wayland_host() {
     wait "$program_pid" || fail "the program ended with status $?"
     exec 7>&- 8<&-
 }
-# Waits until the panel has kept its geometry for half a second, then for its frame.

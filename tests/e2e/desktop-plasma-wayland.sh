@@ -79,23 +79,13 @@ shoot_kwin() {
     step=$((step + 1))
     kwin_shot "$shots/$name-$(printf %02d "$step")-$1.png"
 }
-# Waits until KWin has shown the panel with the same geometry for half a second, then for its frame.
-# Waits until the rectangle $1..$4 of the screen has looked the same for half a second.
+# A hash of the rectangle $1..$4 of the screen as KWin shows it.
+kwin_rect_hash() {
+    kwin_shot "$work/settle.png" && convert "$work/settle.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:
+}
+# Waits until the rectangle $1..$4 of the screen has looked the same for a third of a second.
 kwin_settle() {
-    last="" same=0
-    for _ in $(seq 60); do
-        kwin_shot "$work/settle.png" || fail "KWin took no screenshot"
-        now=$(convert "$work/settle.png" -crop "$3x$4+$1+$2" +repage -format '%#' info:)
-        if [ "$now" != "$last" ]; then
-            same=0 last=$now
-        elif [ "$same" -lt 3 ]; then
-            same=$((same + 1))
-        else
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the screen at $* did not settle"
+    settle_on "the screen at $*" 60 3 kwin_rect_hash "$@"
 }
 kwin_icon_drawn() {
     kwin_shot "$work/after.png" && [ -n "$(appeared "$work/before.png" "$work/after.png" $tray_rect)" ]
@@ -217,7 +207,9 @@ plasma_wayland_host() {
     # A real click: Plasma calls the item's Activate with the click's position.
     kwin_click_icon
     wait_for 100 kwin_panel_shown || fail "no panel opened on a click on the icon"
-    settle_on 60 3 kwin_panel
+    settle_on "the panel" 60 3 kwin_panel
+    # The frame of the geometry it rests at is drawn a little later.
+    sleep 0.3
     shoot_kwin panel-open
     check_panel_kwin opened
     echo "panel: opened at $panel_rect beside the bar at $tray_rect"
@@ -236,7 +228,8 @@ plasma_wayland_host() {
     fake_input type myapp.test
     fake_input key Return
     wait_for 50 kwin_panel_taller_than "$4" || fail "the panel did not grow when the entry was staged"
-    settle_on 60 3 kwin_panel
+    settle_on "the panel" 60 3 kwin_panel
+    sleep 0.3
     shoot_kwin staged
     check_panel_kwin "with the apply bar"
     set -- $opened $panel_rect

@@ -90,19 +90,11 @@ plasma_wallpaper_shown() {
 }
 # Waits until the rectangle $1..$4 of the screen has looked the same for half a second.
 plasma_settle() {
-    last="" same=0
-    for _ in $(seq 100); do
-        now=$(import -window root -crop "$3x$4+$1+$2" +repage -format '%#' info:)
-        if [ "$now" != "$last" ]; then
-            same=0 last=$now
-        elif [ "$same" -lt 5 ]; then
-            same=$((same + 1))
-        else
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the screen at $* did not settle"
+    settle_on "the screen at $*" 100 5 plasma_rect_hash "$@"
+}
+# A hash of the rectangle $1..$4 of the screen.
+plasma_rect_hash() {
+    import -window root -crop "$3x$4+$1+$2" +repage -format '%#' info:
 }
 # The contrast between the icon's glyph and the bar around it, within the rectangle $1..$4 of the screen, as
 # ten times the WCAG ratio.

@@ -76,11 +76,11 @@ histogram_contrast() {
         }'
 }
 
-# Waits up to $1 tenths of a second until the command after $2 has printed the same non-empty text $2 times
-# after the first, then a little longer for the frame it shows to be drawn; fails the row when it does not.
+# Waits up to $2 tenths of a second until the command after $3 has printed the same non-empty text $3 times
+# after the first; fails the row, saying that $1 did not settle, when it does not.
 settle_on() {
-    tries=$1 needed=$2 last="" same=0
-    shift 2
+    what=$1 tries=$2 needed=$3 last="" same=0
+    shift 3
     for _ in $(seq "$tries"); do
         now=$("$@")
         if [ -z "$now" ] || [ "$now" != "$last" ]; then
@@ -88,12 +88,11 @@ settle_on() {
         elif [ "$same" -lt "$needed" ]; then
             same=$((same + 1))
         else
-            sleep 0.3
             return 0
         fi
         sleep 0.1
     done
-    fail "the panel did not settle"
+    fail "$what did not settle"
 }
 
 # The X server tests/e2e/with-x-servers started for this row as DISPLAY; the row fails without one.
