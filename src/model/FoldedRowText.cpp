@@ -13,6 +13,7 @@
 #include <atomic>
 #include <latch>
 #include <numeric>
+#include <utility>
 
 namespace {
 // A long list's texts are built and searched in parts of at least this many rows, on the thread pool's free
@@ -45,34 +46,25 @@ void runInParts(std::size_t parts, const std::function<void(std::size_t part)> &
     done.wait();
 }
 
-// Splits the items 0 to `count` into parts that `work` handles at once, each from its begin to its end with
-// a list of its own to fill; when `outputs`, the lists' room is taken here as far as a part can fill it,
-// for the reason Source takes the text's.
-std::vector<std::vector<int>> inParts(std::size_t count, bool outputs,
-                                      const std::function<void(std::size_t, std::size_t, std::vector<int> &)> &work)
+// Splits the items 0 to `count` into parts that `work` handles at once, each from its begin to its end.
+void inParts(std::size_t count, const std::function<void(std::size_t part, std::size_t begin, std::size_t end)> &work)
 {
     const std::size_t parts = partsFor(count);
-    std::vector<std::vector<int>> out(parts);
-    if (outputs) {
-        for (std::size_t part = 0; part < parts; ++part)
-            out[part].reserve(count * (part + 1) / parts - count * part / parts);
-    }
-    runInParts(parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts, out[part]); });
-    return out;
+    runInParts(parts, [&](std::size_t part) { work(part, count * part / parts, count * (part + 1) / parts); });
 }
 
-std::vector<int> joined(std::vector<std::vector<int>> parts)
+// Moves the filled beginnings of slices of `items` together, in order: slice p starts at `starts[p]` with
+// `counts[p]` items, after the items of the slices before it. Returns how many there are.
+std::size_t joinSlices(std::vector<int> &items, const std::vector<std::size_t> &starts,
+                       const std::vector<std::size_t> &counts)
 {
-    if (parts.size() == 1)
-        return std::move(parts.front());
-    std::size_t size = 0;
-    for (const std::vector<int> &part : parts)
-        size += part.size();
-    std::vector<int> all;
-    all.reserve(size);
-    for (const std::vector<int> &part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    std::size_t joined = 0;
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+        if (starts[p] != joined)
+            std::copy_n(items.begin() + qsizetype(starts[p]), counts[p], items.begin() + qsizetype(joined));
+        joined += counts[p];
+    }
+    return joined;
 }
 } // namespace
 
@@ -164,6 +156,7 @@ bool FoldedRowText::build(Source source, const std::function<bool()> &cancelled)
         return false;
     m_parts = std::move(source.m_parts);
     m_rowOf = std::move(source.m_rows);
+    noteRowOrder();
     return true;
 }
 
@@ -177,9 +170,11 @@ void FoldedRowText::clear()
     // Assigned an empty one (or `{}`, an empty list), a vector keeps its buffer: swapped, it goes.
     std::vector<Part>().swap(m_parts);
     std::vector<int>().swap(m_rowOf);
-    std::vector<int>().swap(m_matched);
+    std::vector<Search>().swap(m_searches);
+    std::vector<int>().swap(m_found);
+    std::vector<char>().swap(m_marks);
     m_gone = 0;
-    m_searched = false;
+    m_inRowOrder = false;
 }
 
 void FoldedRowText::rowsMoved(int first, int last, int destination)
@@ -188,6 +183,8 @@ void FoldedRowText::rowsMoved(int first, int last, int destination)
         if (row >= 0)
             row = RowMoves::movedTo(row, first, last, destination);
     }
+    noteRowOrder();
+    forgetSearchRows();
 }
 
 void FoldedRowText::rowsRemoved(int first, int last)
@@ -201,78 +198,168 @@ void FoldedRowText::rowsRemoved(int first, int last)
             ++m_gone;
         }
     }
+    forgetSearchRows();
 }
 
-std::vector<int> FoldedRowText::rowsContaining(std::string_view folded, bool narrowing)
+void FoldedRowText::forgetSearchRows()
 {
-    const std::size_t parts = m_parts.size();
-    std::vector<std::vector<int>> found(parts);
+    for (Search &search : m_searches) {
+        std::vector<int>().swap(search.rows);
+        search.rowsKnown = false;
+    }
+}
+
+void FoldedRowText::noteRowOrder()
+{
+    int previous = -1;
+    m_inRowOrder = std::all_of(m_rowOf.cbegin(), m_rowOf.cend(), [&](int row) {
+        if (row < 0)
+            return true;
+        return std::exchange(previous, row) < row;
+    });
+}
+
+const std::vector<int> *FoldedRowText::rowsContaining(std::string_view folded)
+{
+    const auto same = std::find_if(m_searches.begin(), m_searches.end(),
+                                   [&](const Search &search) { return search.needle == folded; });
+    Search search;
+    search.needle = folded;
+    if (same != m_searches.end()) {
+        // Rows gone since are dropped from what it found.
+        search = std::move(*same);
+        m_searches.erase(same);
+        if (!search.rowsKnown)
+            std::erase_if(search.matched, [&](int index) { return m_rowOf[std::size_t(index)] < 0; });
+    } else {
+        // The fewest texts that can match: those of the smallest earlier search whose needle this one holds;
+        // when that is most of them, one pass through the whole text is quicker than a find in each.
+        const Search *narrowest = nullptr;
+        for (const Search &earlier : m_searches) {
+            if (!earlier.every && folded.find(earlier.needle) != std::string_view::npos &&
+                (!narrowest || earlier.matched.size() < narrowest->matched.size()))
+                narrowest = &earlier;
+        }
+        const bool few = narrowest && narrowest->matched.size() < m_rowOf.size() / 2;
+        const std::size_t found = textsContaining(folded, few ? &narrowest->matched : nullptr);
+        search.every = found == m_rowOf.size() - m_gone;
+        if (!search.every)
+            search.matched.assign(m_found.cbegin(), m_found.cbegin() + qsizetype(found));
+    }
+    if (!search.every && !search.rowsKnown) {
+        search.rows = rowsOf(search.matched);
+        search.rowsKnown = true;
+    }
+    remember(std::move(search));
+    return m_searches.front().every ? nullptr : &m_searches.front().rows;
+}
+
+std::size_t FoldedRowText::textsContaining(std::string_view folded, const std::vector<int> *among)
+{
     if (EntrySearch::spansFields(folded)) {
         // No row matches, and a find would run across the fields.
-    } else if (narrowing && m_searched) {
-        // Each part tests the texts of its own that the previous search found (ascending, as all are).
-        std::vector<std::pair<std::size_t, std::size_t>> ranges(parts);
+        return 0;
+    }
+    // Each part fills a slice of the list as long as it has texts to test, and the slices are then joined.
+    // The list stays from one search to the next: the memory of a new one costs a page fault for every
+    // 1,024 texts (at 1,000,000 rows some 2 ms on this kind of machine, more than the search).
+    m_found.resize(m_rowOf.size());
+    const std::size_t parts = m_parts.size();
+    std::vector<std::size_t> starts(parts), counts(parts);
+    if (among) {
+        // Each part tests the texts of its own among those (ascending, as all are).
+        std::vector<std::size_t> ends(parts);
         for (std::size_t p = 0; p < parts; ++p) {
-            const auto from = std::lower_bound(m_matched.cbegin(), m_matched.cend(), int(m_parts[p].first));
-            const auto to = std::lower_bound(from, m_matched.cend(), int(m_parts[p].first + m_parts[p].size()));
-            ranges[p] = {std::size_t(from - m_matched.cbegin()), std::size_t(to - m_matched.cbegin())};
-            found[p].reserve(ranges[p].second - ranges[p].first);
+            const auto from = std::lower_bound(among->cbegin(), among->cend(), int(m_parts[p].first));
+            const auto to = std::lower_bound(from, among->cend(), int(m_parts[p].first + m_parts[p].size()));
+            starts[p] = std::size_t(from - among->cbegin());
+            ends[p] = std::size_t(to - among->cbegin());
         }
         runInParts(parts, [&](std::size_t p) {
             const Part &part = m_parts[p];
-            for (std::size_t i = ranges[p].first; i < ranges[p].second; ++i) {
-                const auto index = std::size_t(m_matched[i]);
+            int *out = m_found.data() + starts[p];
+            for (std::size_t i = starts[p]; i < ends[p]; ++i) {
+                const auto index = std::size_t((*among)[i]);
                 if (m_rowOf[index] >= 0 && part.textOf(index - part.first).find(folded) != std::string_view::npos)
-                    found[p].push_back(int(index));
+                    *out++ = int(index);
             }
+            counts[p] = std::size_t(out - (m_found.data() + starts[p]));
         });
     } else {
         // One pass through each part's text; each match names its text, found by walking the offsets forward,
         // and the search goes on after that text.
-        for (std::size_t p = 0; p < parts; ++p)
-            found[p].reserve(m_parts[p].size());
         runInParts(parts, [&](std::size_t p) {
             const Part &part = m_parts[p];
+            starts[p] = part.first;
+            int *out = m_found.data() + part.first;
             const std::string_view text(part.text);
             std::size_t local = 0;
             for (std::size_t at = text.find(folded); at != std::string_view::npos;) {
                 while (std::size_t(part.offsets[local + 1]) <= at)
                     ++local;
                 if (m_rowOf[part.first + local] >= 0)
-                    found[p].push_back(int(part.first + local));
+                    *out++ = int(part.first + local);
                 at = text.find(folded, std::size_t(part.offsets[++local]));
             }
+            counts[p] = std::size_t(out - (m_found.data() + part.first));
         });
     }
-    m_matched = joined(std::move(found));
-    m_searched = true;
+    return joinSlices(m_found, starts, counts);
+}
 
-    // The texts are in document order, the answer in row order: when every row matches, that is every row;
-    // a few rows are sorted, many are marked and read out in order.
+std::vector<int> FoldedRowText::rowsOf(const std::vector<int> &texts)
+{
+    // The texts are in document order, the answer in row order: when the rows follow the texts, it is theirs
+    // as they come; a few rows are sorted, many are marked and read out in order.
     const std::size_t rowCount = m_rowOf.size() - m_gone;
-    if (m_matched.size() == rowCount) {
-        std::vector<int> rows(rowCount);
-        std::iota(rows.begin(), rows.end(), 0);
+    std::vector<int> rows(texts.size());
+    if (m_inRowOrder || texts.size() < rowCount / 16) {
+        inParts(texts.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                rows[i] = m_rowOf[std::size_t(texts[i])];
+        });
+        if (!m_inRowOrder)
+            std::sort(rows.begin(), rows.end());
         return rows;
     }
-    if (m_matched.size() < rowCount / 16) {
-        std::vector<int> rows;
-        rows.reserve(m_matched.size());
-        for (const int index : m_matched)
-            rows.push_back(m_rowOf[std::size_t(index)]);
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-    // Bytes rather than bits, so that the parts can mark at once.
-    std::vector<char> marked(rowCount);
-    inParts(m_matched.size(), false, [&](std::size_t begin, std::size_t end, std::vector<int> &) {
+    // Bytes rather than bits, so that the parts can mark at once; each part counts its marks, so that it
+    // knows where in the answer its rows go, and clears them as it reads them out, for the next search.
+    m_marks.resize(m_rowOf.size());
+    inParts(texts.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            marked[std::size_t(m_rowOf[std::size_t(m_matched[i])])] = 1;
+            m_marks[std::size_t(m_rowOf[std::size_t(texts[i])])] = 1;
     });
-    return joined(inParts(rowCount, true, [&](std::size_t begin, std::size_t end, std::vector<int> &out) {
+    const std::size_t parts = partsFor(rowCount);
+    std::vector<std::size_t> before(parts + 1);
+    inParts(rowCount, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        before[part + 1] =
+            std::size_t(std::count(m_marks.cbegin() + qsizetype(begin), m_marks.cbegin() + qsizetype(end), 1));
+    });
+    std::partial_sum(before.cbegin(), before.cend(), before.begin());
+    inParts(rowCount, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        int *out = rows.data() + before[part];
         for (std::size_t row = begin; row < end; ++row) {
-            if (marked[row])
-                out.push_back(int(row));
+            if (m_marks[row]) {
+                *out++ = int(row);
+                m_marks[row] = 0;
+            }
         }
-    }));
+    });
+    return rows;
+}
+
+void FoldedRowText::remember(Search search)
+{
+    // A few searches, their texts and rows together at most four times the texts: at 1,000,000 rows some
+    // 16 MB.
+    constexpr std::size_t mostSearches = 8;
+    m_searches.insert(m_searches.begin(), std::move(search));
+    std::size_t kept = 0;
+    const auto beyond = std::find_if(m_searches.begin(), m_searches.end(), [&](const Search &each) {
+        kept += each.matched.size() + each.rows.size();
+        return kept > 4 * m_rowOf.size();
+    });
+    m_searches.erase(std::max(beyond, m_searches.begin() + 1), m_searches.end());
+    if (m_searches.size() > mostSearches)
+        m_searches.resize(mostSearches);
 }

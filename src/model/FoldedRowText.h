@@ -57,9 +57,11 @@ public:
     void rowsMoved(int first, int last, int destination);
     void rowsRemoved(int first, int last);
 
-    // The rows that match `needle` (EntrySearch::needle), ascending. When `narrowing`, the needle holds the
-    // one of the previous search since the build, and only the texts that matched that one are tested.
-    std::vector<int> rowsContaining(std::string_view needle, bool narrowing);
+    // The rows that match `needle` (EntrySearch::needle), ascending; none (nullptr) when every row does. They
+    // stay valid until the next search or change. The texts that matched the latest searches since the build
+    // are kept: a needle searched for again (a key taken back) is answered from them, and one that holds an
+    // earlier needle tests only the texts that matched that one.
+    const std::vector<int> *rowsContaining(std::string_view needle);
 
 private:
     // The texts of consecutive rows, built and searched on a thread of their own beside the other parts'.
@@ -73,11 +75,37 @@ private:
         std::string_view textOf(std::size_t index) const;
     };
 
+    // The texts a search found, ascending, and their rows, ascending, while the rows stay where they were;
+    // neither when it found every text.
+    struct Search {
+        std::string needle;
+        bool every = false;
+        std::vector<int> matched;
+        std::vector<int> rows;
+        bool rowsKnown = false;
+    };
+
+    // Finds the texts that match `needle`, of those in `among` if given, and returns how many: they are the
+    // first of m_found, ascending.
+    std::size_t textsContaining(std::string_view needle, const std::vector<int> *among);
+    // The rows of `texts`, ascending.
+    std::vector<int> rowsOf(const std::vector<int> &texts);
+    // Keeps `search` as the latest, dropping the oldest beyond what is kept.
+    void remember(Search search);
+    void noteRowOrder();
+    void forgetSearchRows();
+
     std::vector<Part> m_parts;
     // The row of each text, -1 for a row gone, and how many are gone.
     std::vector<int> m_rowOf;
     std::size_t m_gone = 0;
-    // The texts the previous search found, ascending, and whether there was one.
-    std::vector<int> m_matched;
-    bool m_searched = false;
+    // Whether the rows of the texts ascend as the texts do (the gone ones aside), as when the list shows the
+    // entries in the order of their lines: the rows of the texts found are then read out in order as they are.
+    bool m_inRowOrder = false;
+    // The latest searches, the latest first; the texts of rows gone since may be among theirs. A move or a
+    // removal of rows forgets their rows.
+    std::vector<Search> m_searches;
+    // Room kept from one search to the next: the texts it finds, and a mark for each row.
+    std::vector<int> m_found;
+    std::vector<char> m_marks;
 };

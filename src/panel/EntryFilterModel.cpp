@@ -8,7 +8,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <ranges>
+#include <span>
 #include <utility>
 
 namespace {
@@ -16,6 +19,69 @@ namespace {
 // about 6 ms, 1,000,000 some 60 to 110) but shows its rows once it is gathered in the background; a key on a
 // shorter list is answered at once, as it comes.
 constexpr int gatheredInBackgroundFrom = 50000;
+
+using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+void extend(Runs &runs, std::size_t first, std::size_t last)
+{
+    if (!runs.empty() && runs.back().second + 1 == first)
+        runs.back().second = last;
+    else
+        runs.emplace_back(first, last);
+}
+
+// The first place from `from` on where `holds` no longer does, as it holds up to some place and not after:
+// found by steps that double and then halve, so that a long stretch costs a few dozen steps.
+std::size_t endOfStretch(std::size_t from, std::size_t end, const std::function<bool(std::size_t)> &holds)
+{
+    std::size_t good = from;
+    std::size_t step = 1;
+    while (good + step < end && holds(good + step)) {
+        good += step;
+        step *= 2;
+    }
+    for (; step > 0; step /= 2) {
+        if (good + step < end && holds(good + step))
+            good += step;
+    }
+    return good + 1;
+}
+
+// The runs of `shown` that are not in `next` and of `next` that are not in `shown`, each as [first, last] of
+// its own places; both ascending. A stretch that comes, goes or stays is passed over in a few steps, so a
+// change of a million rows in a few places is found without comparing them one by one (a stretch stays where
+// both hold consecutive rows).
+template<typename Rows> std::pair<Runs, Runs> differingRuns(const std::vector<int> &shown, const Rows &next)
+{
+    Runs going, coming;
+    std::size_t i = 0, j = 0;
+    while (i < shown.size() && j < next.size()) {
+        if (shown[i] == next[j]) {
+            const std::size_t end = endOfStretch(i, std::min(shown.size(), i + next.size() - j), [&](std::size_t at) {
+                const auto ahead = int(at - i);
+                return shown[at] == shown[i] + ahead && next[j + (at - i)] == next[j] + ahead;
+            });
+            j += end - i;
+            i = end;
+        } else if (shown[i] < next[j]) {
+            const auto end = std::size_t(std::ranges::lower_bound(shown.begin() + qsizetype(i), shown.end(), next[j]) -
+                                         shown.begin());
+            extend(going, i, end - 1);
+            i = end;
+        } else {
+            // The ranges one: std::lower_bound walks a range of every row (a view of numbers) a step at a time.
+            const auto end =
+                std::size_t(std::ranges::lower_bound(next.begin() + qsizetype(j), next.end(), shown[i]) - next.begin());
+            extend(coming, j, end - 1);
+            j = end;
+        }
+    }
+    if (i < shown.size())
+        extend(going, i, shown.size() - 1);
+    if (j < next.size())
+        extend(coming, j, next.size() - 1);
+    return {std::move(going), std::move(coming)};
+}
 } // namespace
 
 EntryFilterModel::EntryFilterModel(QObject *parent)
@@ -85,14 +151,12 @@ void EntryFilterModel::setFilterText(const QString &text)
     m_filterText = text;
     std::string needle = EntrySearch::needle(text);
     if (needle != m_needle) {
-        const std::string previous = std::exchange(m_needle, std::move(needle));
+        m_needle = std::move(needle);
         if (needsRowTextGathered()) {
             gatherRowText();
             setSearching(true);
         } else {
-            // A longer text can only match rows the shorter one matched: only the rows shown, when they are
-            // those of the shorter one, need testing.
-            refilter(!m_searching && !previous.empty() && m_needle.find(previous) != std::string::npos);
+            refilter();
             setSearching(false);
         }
     }
@@ -147,7 +211,7 @@ void EntryFilterModel::rowTextGathered()
         return;
     m_rowText = std::move(*gathered.result());
     if (m_searching) {
-        refilter(false);
+        refilter();
         setSearching(false);
     }
 }
@@ -204,21 +268,16 @@ bool EntryFilterModel::matches(int row) const
     return EntrySearch::matches(m_needle, texts.ip, texts.hostnames);
 }
 
-std::vector<int> EntryFilterModel::matchingRows(bool narrowing)
+const std::vector<int> *EntryFilterModel::matchingRows()
 {
-    if (!m_source)
-        return {};
-    if (m_needle.empty()) {
-        std::vector<int> rows(std::size_t(m_source->rowCount()));
-        std::iota(rows.begin(), rows.end(), 0);
-        return rows;
-    }
+    if (!m_source || m_needle.empty())
+        return nullptr;
     if (m_rowText.isEmpty()) {
         // Gathered here at once, for a short list or rows replaced at once: a gathering under way is not waited for.
         dropRowText();
         m_rowText.build(m_source->rows());
     }
-    return m_rowText.rowsContaining(m_needle, narrowing);
+    return m_rowText.rowsContaining(m_needle);
 }
 
 void EntryFilterModel::rebuild()
@@ -226,65 +285,69 @@ void EntryFilterModel::rebuild()
     // Rows replaced at once are filtered at once, as they are shown.
     dropRowText();
     m_mapped = !m_needle.empty();
-    m_rows = m_mapped ? matchingRows() : std::vector<int>();
+    m_rows.clear();
+    if (m_mapped) {
+        if (const std::vector<int> *matching = matchingRows())
+            m_rows = *matching;
+        else
+            everyRow(m_rows);
+    }
     setSearching(false);
     if (m_prepared)
         m_gatherLater.start();
 }
 
-void EntryFilterModel::refilter(bool narrowing)
+void EntryFilterModel::everyRow(std::vector<int> &rows) const
 {
-    // Beyond this many runs of rows that come or go, one reset costs the views less than the runs.
-    constexpr std::size_t mostRuns = 64;
+    rows.resize(std::size_t(m_source->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+}
+
+void EntryFilterModel::refilter()
+{
     if (!m_source)
         return;
-    const std::vector<int> next = matchingRows(narrowing && m_mapped);
     if (!m_mapped) {
-        m_rows.resize(std::size_t(m_source->rowCount()));
-        std::iota(m_rows.begin(), m_rows.end(), 0);
+        // Room for every row, kept while a text is in the field, so that rows coming back need none.
+        everyRow(m_rows);
         m_mapped = true;
     }
-
-    // The runs of shown rows that go, and of source rows that come, each as [first, last] in its list.
-    std::vector<std::pair<std::size_t, std::size_t>> going, coming;
-    const auto extend = [](auto &runs, std::size_t at) {
-        if (!runs.empty() && runs.back().second + 1 == at)
-            runs.back().second = at;
-        else
-            runs.emplace_back(at, at);
-    };
-    for (std::size_t i = 0, j = 0; i < m_rows.size() || j < next.size();) {
-        if (j == next.size() || (i < m_rows.size() && m_rows[i] < next[j]))
-            extend(going, i++);
-        else if (i == m_rows.size() || next[j] < m_rows[i])
-            extend(coming, j++);
-        else
-            ++i, ++j;
-    }
-
-    if (going.size() + coming.size() > mostRuns) {
-        beginResetModel();
-        m_rows = next;
-        endResetModel();
-    } else {
-        for (auto run = going.crbegin(); run != going.crend(); ++run) {
-            beginRemoveRows({}, int(run->first), int(run->second));
-            m_rows.erase(m_rows.begin() + qsizetype(run->first), m_rows.begin() + qsizetype(run->second) + 1);
-            endRemoveRows();
-        }
-        for (const auto &[first, last] : coming) {
-            const int at = lowerBound(next[first]);
-            beginInsertRows({}, at, at + int(last - first));
-            m_rows.insert(m_rows.begin() + at, next.begin() + qsizetype(first), next.begin() + qsizetype(last) + 1);
-            endInsertRows();
-        }
-    }
+    if (const std::vector<int> *matching = matchingRows())
+        show(std::span<const int>(*matching));
+    else
+        show(std::views::iota(0, m_source->rowCount()));
     // Without a text every row shows: the list of them is no longer needed.
     if (m_needle.empty()) {
         m_mapped = false;
         std::vector<int>().swap(m_rows);
         if (!m_prepared)
             dropRowText();
+    }
+}
+
+template<typename Rows> void EntryFilterModel::show(const Rows &next)
+{
+    // Beyond this many runs of rows that come or go, one reset costs the views less than the runs.
+    constexpr std::size_t mostRuns = 64;
+    const auto [going, coming] = differingRuns(m_rows, next);
+    if (going.size() + coming.size() > mostRuns) {
+        beginResetModel();
+        m_rows.resize(std::size(next));
+        std::ranges::copy(next, m_rows.begin());
+        endResetModel();
+        return;
+    }
+    for (auto run = going.crbegin(); run != going.crend(); ++run) {
+        beginRemoveRows({}, int(run->first), int(run->second));
+        m_rows.erase(m_rows.begin() + qsizetype(run->first), m_rows.begin() + qsizetype(run->second) + 1);
+        endRemoveRows();
+    }
+    for (const auto &[first, last] : coming) {
+        const int at = lowerBound(next[first]);
+        beginInsertRows({}, at, at + int(last - first));
+        const auto room = m_rows.insert(m_rows.begin() + at, last - first + 1, 0);
+        std::ranges::copy(next.begin() + qsizetype(first), next.begin() + qsizetype(last) + 1, room);
+        endInsertRows();
     }
 }
 

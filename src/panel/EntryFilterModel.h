@@ -62,14 +62,17 @@ public:
 private:
     int sourceRow(int row) const { return m_mapped ? m_rows[std::size_t(row)] : row; }
     bool matches(int sourceRow) const;
-    // The source rows that match, ascending. When `narrowing`, the text holds the one the rows shown were
-    // found for, and only those rows are tested.
-    std::vector<int> matchingRows(bool narrowing = false);
+    // The source rows that match, ascending; none (nullptr) when every row does. They stay valid until the
+    // text or the rows change.
+    const std::vector<int> *matchingRows();
+    // Makes `rows` every source row.
+    void everyRow(std::vector<int> &rows) const;
     void rebuild();
     // Goes over to the rows of a new text by removals and insertions, so that rows shown under both keep
-    // their items; by a reset when the change is scattered over many places. When `narrowing`, the new
-    // text holds the old one and only the rows shown are tested.
-    void refilter(bool narrowing);
+    // their items; by a reset when the change is scattered over many places.
+    void refilter();
+    // Goes over from the rows shown to `next`, ascending source rows.
+    template<typename Rows> void show(const Rows &next);
     // The first mapped row at or after `sourceRow`.
     int lowerBound(int sourceRow) const;
 

@@ -372,13 +372,23 @@ private slots:
     }
 
     // A long list is searched in parts at once: narrowing, widening, every row and about half of them, after
-    // rows were switched (moved) and removed.
+    // rows were switched (moved) and removed, and texts searched for again after that. The rows are listed by
+    // name: apart from the order of their lines, or (with the numbers padded) in it, until a row is switched.
+    void longListSearchedInParts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("listed apart from the lines") << 0;
+        QTest::newRow("listed in the order of the lines") << 6;
+    }
+
     void longListSearchedInParts()
     {
+        QFETCH(int, width);
+        const auto name = [&](int i) { return u"host-%1.test"_s.arg(i, width, 10, QChar(u'0')); };
         QByteArray content;
         for (int i = 0; i < 150000; ++i)
-            content += "10.5." + QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + " host-" +
-                       QByteArray::number(i) + ".test\n";
+            content += "10.5." + QByteArray::number(i / 256 % 256) + '.' + QByteArray::number(i % 256) + ' ' +
+                       name(i).toLatin1() + '\n';
         StoreFixture fixture(content);
         const auto store = fixture.makeStore();
         FilteredList list(*store, EntryListModel::Kind::Custom, QString());
@@ -392,10 +402,16 @@ private slots:
         type(u"host-"_s);
         QCOMPARE(list.filter.count(), 150000);
         type(u"host-1"_s);
-        store->toggle(entryNamed(*store, u"host-1.test"_s).id);
-        store->remove(entryNamed(*store, u"host-10.test"_s).id);
+        type(u"7"_s);
+        type(u"host-1"_s);
+        store->toggle(entryNamed(*store, name(1)).id);
+        list.source.update();
+        type(u"7"_s);
+        type(u"host-1"_s);
+        store->remove(entryNamed(*store, name(10)).id);
         list.source.update();
         type(u"host-12"_s);
+        type(u"host-1"_s);
         type(u"host-"_s);
         QCOMPARE(list.filter.count(), 149999);
         type(u"7"_s);
