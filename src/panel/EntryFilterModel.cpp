@@ -112,6 +112,7 @@ void EntryFilterModel::setSourceModel(EntryListModel *source)
     if (m_source) {
         using Model = QAbstractItemModel;
         connect(m_source, &Model::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
+            setFollowingText(false);
             if (!m_mapped)
                 beginInsertRows({}, first, last);
         });
@@ -235,6 +236,14 @@ void EntryFilterModel::dropRowText()
     }
 }
 
+void EntryFilterModel::setFollowingText(bool following)
+{
+    if (m_followingText == following)
+        return;
+    m_followingText = following;
+    emit followingTextChanged();
+}
+
 void EntryFilterModel::setSearching(bool searching)
 {
     if (m_searching == searching)
@@ -330,6 +339,8 @@ template<typename Rows> void EntryFilterModel::show(const Rows &next)
     // Beyond this many runs of rows that come or go, one reset costs the views less than the runs.
     constexpr std::size_t mostRuns = 64;
     const auto [going, coming] = differingRuns(m_rows, next);
+    if (!going.empty() || !coming.empty())
+        setFollowingText(true);
     if (going.size() + coming.size() > mostRuns) {
         beginResetModel();
         m_rows.resize(std::size(next));
@@ -381,6 +392,7 @@ void EntryFilterModel::sourceRowsInserted(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 {
+    setFollowingText(false);
     if (!m_mapped) {
         beginRemoveRows({}, first, last);
         m_removing = true;
@@ -414,6 +426,7 @@ void EntryFilterModel::sourceRowsRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destination)
 {
+    setFollowingText(false);
     if (!m_mapped) {
         m_moving = beginMoveRows({}, first, last, {}, destination);
         return;
