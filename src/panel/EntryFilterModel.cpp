@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
-#include <ranges>
 #include <span>
 #include <utility>
 
@@ -21,6 +20,27 @@ namespace {
 constexpr int gatheredInBackgroundFrom = 50000;
 
 using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Every source row from the first, read as a list of them is, without one.
+struct EveryRow {
+    int count;
+    std::size_t size() const { return std::size_t(count); }
+    int operator[](std::size_t at) const { return int(at); }
+};
+
+// The first place from `from` on in ascending `rows` whose row is not below `row`.
+template<typename Rows> std::size_t lowerBoundFrom(const Rows &rows, std::size_t from, int row)
+{
+    std::size_t end = rows.size();
+    while (from < end) {
+        const std::size_t middle = from + (end - from) / 2;
+        if (rows[middle] < row)
+            from = middle + 1;
+        else
+            end = middle;
+    }
+    return from;
+}
 
 void extend(Runs &runs, std::size_t first, std::size_t last)
 {
@@ -64,14 +84,11 @@ template<typename Rows> std::pair<Runs, Runs> differingRuns(const std::vector<in
             j += end - i;
             i = end;
         } else if (shown[i] < next[j]) {
-            const auto end = std::size_t(std::ranges::lower_bound(shown.begin() + qsizetype(i), shown.end(), next[j]) -
-                                         shown.begin());
+            const std::size_t end = lowerBoundFrom(shown, i, next[j]);
             extend(going, i, end - 1);
             i = end;
         } else {
-            // The ranges one: std::lower_bound walks a range of every row (a view of numbers) a step at a time.
-            const auto end =
-                std::size_t(std::ranges::lower_bound(next.begin() + qsizetype(j), next.end(), shown[i]) - next.begin());
+            const std::size_t end = lowerBoundFrom(next, j, shown[i]);
             extend(coming, j, end - 1);
             j = end;
         }
@@ -324,7 +341,7 @@ void EntryFilterModel::refilter()
     if (const std::vector<int> *matching = matchingRows())
         show(std::span<const int>(*matching));
     else
-        show(std::views::iota(0, m_source->rowCount()));
+        show(EveryRow{m_source->rowCount()});
     // Without a text every row shows: the list of them is no longer needed.
     if (m_needle.empty()) {
         m_mapped = false;
@@ -343,8 +360,9 @@ template<typename Rows> void EntryFilterModel::show(const Rows &next)
         setFollowingText(true);
     if (going.size() + coming.size() > mostRuns) {
         beginResetModel();
-        m_rows.resize(std::size(next));
-        std::ranges::copy(next, m_rows.begin());
+        m_rows.resize(next.size());
+        for (std::size_t at = 0; at < next.size(); ++at)
+            m_rows[at] = next[at];
         endResetModel();
         return;
     }
@@ -357,7 +375,8 @@ template<typename Rows> void EntryFilterModel::show(const Rows &next)
         const int at = lowerBound(next[first]);
         beginInsertRows({}, at, at + int(last - first));
         const auto room = m_rows.insert(m_rows.begin() + at, last - first + 1, 0);
-        std::ranges::copy(next.begin() + qsizetype(first), next.begin() + qsizetype(last) + 1, room);
+        for (std::size_t from = first; from <= last; ++from)
+            room[qsizetype(from - first)] = next[from];
         endInsertRows();
     }
 }
