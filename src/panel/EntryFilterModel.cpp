@@ -129,7 +129,6 @@ void EntryFilterModel::setSourceModel(EntryListModel *source)
     if (m_source) {
         using Model = QAbstractItemModel;
         connect(m_source, &Model::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
-            setFollowingText(false);
             if (!m_mapped)
                 beginInsertRows({}, first, last);
         });
@@ -253,14 +252,6 @@ void EntryFilterModel::dropRowText()
     }
 }
 
-void EntryFilterModel::setFollowingText(bool following)
-{
-    if (m_followingText == following)
-        return;
-    m_followingText = following;
-    emit followingTextChanged();
-}
-
 void EntryFilterModel::setSearching(bool searching)
 {
     if (m_searching == searching)
@@ -356,8 +347,6 @@ template<typename Rows> void EntryFilterModel::show(const Rows &next)
     // Beyond this many runs of rows that come or go, one reset costs the views less than the runs.
     constexpr std::size_t mostRuns = 64;
     const auto [going, coming] = differingRuns(m_rows, next);
-    if (!going.empty() || !coming.empty())
-        setFollowingText(true);
     if (going.size() + coming.size() > mostRuns) {
         beginResetModel();
         m_rows.resize(next.size());
@@ -411,7 +400,6 @@ void EntryFilterModel::sourceRowsInserted(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 {
-    setFollowingText(false);
     if (!m_mapped) {
         beginRemoveRows({}, first, last);
         m_removing = true;
@@ -445,7 +433,6 @@ void EntryFilterModel::sourceRowsRemoved(int first, int last)
 
 void EntryFilterModel::sourceRowsAboutToBeMoved(int first, int last, int destination)
 {
-    setFollowingText(false);
     if (!m_mapped) {
         m_moving = beginMoveRows({}, first, last, {}, destination);
         return;

@@ -33,7 +33,6 @@ class EntryFilterModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(bool prepared READ isPrepared WRITE setPrepared NOTIFY preparedChanged)
     Q_PROPERTY(bool searching READ isSearching NOTIFY searchingChanged)
-    Q_PROPERTY(bool followingText READ isFollowingText NOTIFY followingTextChanged)
 public:
     explicit EntryFilterModel(QObject *parent = nullptr);
 
@@ -53,10 +52,6 @@ public:
     // Whether the rows shown are still those of an earlier filter text, while the rows' text is gathered.
     bool isSearching() const { return m_searching; }
     Q_SIGNAL void searchingChanged();
-    // Whether the rows that came or went last did so for a new filter text rather than for a change of the
-    // source's rows: a view shows them at once instead of animating them, as they are not the user's edit.
-    bool isFollowingText() const { return m_followingText; }
-    Q_SIGNAL void followingTextChanged();
 
     ~EntryFilterModel() override;
 
@@ -91,7 +86,6 @@ private:
     void rowsChanged();
     void dropRowText();
     void setSearching(bool searching);
-    void setFollowingText(bool following);
 
     void sourceRowsInserted(int first, int last);
     void sourceRowsAboutToBeRemoved(int first, int last);
@@ -113,7 +107,6 @@ private:
     QTimer m_gatherLater;
     bool m_prepared = false;
     bool m_searching = false;
-    bool m_followingText = false;
     // Whether the rows shown are those of m_rows, the source rows ascending, rather than all of them.
     bool m_mapped = false;
     std::vector<int> m_rows;

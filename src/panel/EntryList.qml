@@ -37,7 +37,7 @@ ListView {
     clip: true
     keyNavigationEnabled: true
     // Rows that go hand their items to the rows that come: a search that replaces the rows in view makes
-    // no new ones, as the rows it hides go at once.
+    // no new ones once the list has items to spare.
     reuseItems: true
     // The current row follows the keyboard only; the pointer never moves it.
     highlightFollowsCurrentItem: false
@@ -182,8 +182,7 @@ ListView {
         }
     }
 
-    // Toggles move a row within the list, removals take one out; the rows around them follow. Rows a search
-    // text hides go at once, handing their items to the rows it shows, which then need no new ones.
+    // Toggles move a row within the list, removals take one out; the rows around them follow.
     move: Transition {
         Spring {
             response: 0.15
@@ -197,8 +196,6 @@ ListView {
         }
     }
     remove: Transition {
-        enabled: !shownCustom.followingText
-
         Spring {
             response: 0.18
             property: "opacity"
@@ -206,8 +203,6 @@ ListView {
         }
     }
     removeDisplaced: Transition {
-        enabled: !shownCustom.followingText
-
         Spring {
             response: 0.18
             property: "y"

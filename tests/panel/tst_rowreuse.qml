@@ -5,8 +5,7 @@ import Vandrell.Controls
 import Vandrell.Panel
 
 // The list hands the items of rows that go to the rows that come: an item shows its new entry as it is,
-// without playing a switch from the entry it showed before, and at full opacity after it faded out. Rows a
-// search text hides go at once, so that the rows it shows take their items; a row the user removes fades.
+// without playing a switch from the entry it showed before, and at full opacity after it faded out.
 TestCase {
     id: testCase
 
@@ -76,58 +75,21 @@ TestCase {
         switchedOff.forEach(testCase.verifyShowsItsState);
     }
 
-    // The items still in the list for rows that show the mappings switched on: those shown, and those fading.
-    function itemsOfSwitchedOnRows(list) {
-        const found = [];
-        const items = list.contentItem.children;
-        for (let i = 0; i < items.length; ++i) {
-            const item = items[i];
-            if (item.objectName === "entryRow" && item.visible && item.hostnames[0].startsWith("on-"))
-                found.push(item);
-        }
-        return found;
-    }
-
-    function test_searchHandsTheItemsOfRowsItHidesOnAtOnce() {
+    function test_rowsBackAfterASearchAreOpaque() {
         const panel = testCase.makePanel();
         const list = findChild(panel, "entryList");
         const before = testCase.shownRows(list);
         keyClick(Qt.Key_F, Qt.ControlModifier);
-        keyClick("o");
-        keyClick("f");
-        waitForItemPolished(list);
-        const after = testCase.shownRows(list);
-        verify(after.length > 0 && after.every(row => !row.isEnabled), "the rows of the text show");
-        compare(testCase.itemsOfSwitchedOnRows(list).length, 0, "the rows the text hides are gone");
-        verify(after.every(row => before.includes(row)), "the rows shown took the items of the rows hidden");
-        after.forEach(testCase.verifyShowsItsState);
-    }
-
-    function test_rowRemovedWhileFilteredFades() {
-        const panel = testCase.makePanel();
-        const list = findChild(panel, "entryList");
-        keyClick(Qt.Key_F, Qt.ControlModifier);
-        for (const character of "on-")
+        for (const character of "off-")
             keyClick(character);
-        waitForItemPolished(list);
-        const removed = testCase.shownRows(list)[0];
-        harness.store.remove(removed.entryId);
-        waitForItemPolished(list);
-        tryVerify(() => removed.visible && removed.opacity > 0 && removed.opacity < 1, 1000, "the removed row fades");
-    }
-
-    // The item of a removed row is pooled once it has faded out; a row that takes it shows at full opacity.
-    function test_rowTakingTheItemOfARemovedRowIsOpaque() {
-        const panel = testCase.makePanel();
-        const list = findChild(panel, "entryList");
-        const removed = testCase.shownRows(list)[0];
-        harness.store.remove(removed.entryId);
-        tryVerify(() => !testCase.shownRows(list).includes(removed) && removed.opacity === 0, 2000, "it faded out");
-        wait(100);
-        list.positionViewAtEnd();
-        waitForItemPolished(list);
-        const shown = testCase.shownRows(list);
-        verify(shown.includes(removed), "a row scrolled in took the item of the removed row");
-        shown.forEach(testCase.verifyShowsItsState);
+        // The rows that went fade out; then their items are free for others.
+        tryVerify(() => testCase.shownRows(list).every(row => !row.isEnabled && row.opacity === 1), 2000);
+        wait(400);
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Backspace);
+        tryVerify(() => testCase.shownRows(list).every(row => row.isEnabled), 2000);
+        const back = testCase.shownRows(list);
+        verify(back.some(row => before.includes(row)), "items of the rows that faded out show rows again");
+        back.forEach(testCase.verifyShowsItsState);
     }
 }
